@@ -1,0 +1,243 @@
+#pragma once
+// FieldCodec<T>: how a field of type T is read from a scene file, and read or written as a
+// Value by scenarios. Services add specialisations for their own field types beside them.
+#include <array>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Math.h"
+#include "platform/core/Value.h"
+
+namespace platform {
+
+using Json = nlohmann::json;
+
+/// Short text for the kind of a JSON value, used in load errors.
+const char* json_kind(const Json& j);
+
+template <typename T, typename Enable = void>
+struct FieldCodec;  // undefined: a field type without a codec fails to compile at describe()
+
+template <>
+struct FieldCodec<int> {
+    static const char* kind() { return "whole number"; }
+    static std::string load(const Json& j, int& out, LoadContext&) {
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            const auto v = j.get<int64_t>();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return "whole number out of range";
+            out = static_cast<int>(v);
+            return {};
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (std::floor(d) == d && std::fabs(d) < 2147483647.0) {
+                out = static_cast<int>(d);
+                return {};
+            }
+        }
+        return std::string("expected a whole number, got ") + json_kind(j);
+    }
+    static Value get(const int& v) { return Value(v); }
+    static bool set(int& v, const Value& in) {
+        if (auto* i = in.get_if<int>()) return v = *i, true;
+        if (auto* f = in.get_if<float>(); f && std::floor(*f) == *f) return v = int(*f), true;
+        return false;
+    }
+};
+
+template <>
+struct FieldCodec<float> {
+    static const char* kind() { return "number"; }
+    static std::string load(const Json& j, float& out, LoadContext&) {
+        if (!j.is_number()) return std::string("expected a number, got ") + json_kind(j);
+        out = j.get<float>();
+        return {};
+    }
+    static Value get(const float& v) { return Value(v); }
+    static bool set(float& v, const Value& in) {
+        if (auto* f = in.get_if<float>()) return v = *f, true;
+        if (auto* i = in.get_if<int>()) return v = float(*i), true;
+        return false;
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static const char* kind() { return "true or false"; }
+    static std::string load(const Json& j, bool& out, LoadContext&) {
+        if (!j.is_boolean()) return std::string("expected true or false, got ") + json_kind(j);
+        out = j.get<bool>();
+        return {};
+    }
+    static Value get(const bool& v) { return Value(v); }
+    static bool set(bool& v, const Value& in) {
+        if (auto* b = in.get_if<bool>()) return v = *b, true;
+        if (auto* i = in.get_if<int>(); i && (*i == 0 || *i == 1)) return v = *i != 0, true;
+        return false;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static const char* kind() { return "text"; }
+    static std::string load(const Json& j, std::string& out, LoadContext&) {
+        if (!j.is_string()) return std::string("expected text, got ") + json_kind(j);
+        out = j.get<std::string>();
+        return {};
+    }
+    static Value get(const std::string& v) { return Value(v); }
+    static bool set(std::string& v, const Value& in) {
+        if (auto* s = in.get_if<std::string>()) return v = *s, true;
+        return false;
+    }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static const char* kind() { return "[x, y, z]"; }
+    static std::string load(const Json& j, Vec3& out, LoadContext&) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+            !j[2].is_number())
+            return std::string("expected [x, y, z], got ") + json_kind(j);
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {};
+    }
+    static Value get(const Vec3& v) { return Value(v); }
+    static bool set(Vec3& v, const Value& in) {
+        if (auto* p = in.get_if<Vec3>()) return v = *p, true;
+        return false;
+    }
+};
+
+template <>
+struct FieldCodec<Vec4> {
+    static const char* kind() { return "[r, g, b, a]"; }
+    static std::string load(const Json& j, Vec4& out, LoadContext&) {
+        if (!j.is_array() || (j.size() != 4 && j.size() != 3))
+            return std::string("expected [r, g, b, a], got ") + json_kind(j);
+        for (auto& e : j)
+            if (!e.is_number()) return "expected numbers in [r, g, b, a]";
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return {};
+    }
+    static Value get(const Vec4& v) { return Value(Vec3(v)); }
+    static bool set(Vec4&, const Value&) { return false; }
+};
+
+template <>
+struct FieldCodec<SceneObject> {
+    static const char* kind() { return "object path"; }
+    static std::string load(const Json& j, SceneObject& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = SceneObject();
+            return {};
+        }
+        if (!j.is_string()) return std::string("expected an object path, got ") + json_kind(j);
+        std::string err;
+        out = ctx.resolve(j.get<std::string>(), err);
+        return out ? std::string() : err;
+    }
+    static Value get(const SceneObject& v) { return Value(v); }
+    static bool set(SceneObject& v, const Value& in) {
+        if (auto* o = in.get_if<SceneObject>()) return v = *o, true;
+        if (in.empty()) return v = SceneObject(), true;
+        return false;
+    }
+};
+
+/// A reference to a component: the scene file names the object; its first component of the
+/// field's type is taken.
+template <typename C>
+struct FieldCodec<Handle<C>> {
+    static const char* kind() { return "object path (with the component)"; }
+    static std::string load(const Json& j, Handle<C>& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        if (!j.is_string()) return std::string("expected an object path, got ") + json_kind(j);
+        std::string err;
+        SceneObject o = ctx.resolve(j.get<std::string>(), err);
+        if (!o) return err;
+        C* c = o.get_component<C>();
+        if (!c) return "object '" + j.get<std::string>() + "' has no component of the field's type";
+        out = c;
+        return {};
+    }
+    static Value get(const Handle<C>& v) { return Value(v.object()); }
+    static bool set(Handle<C>& v, const Value& in) {
+        if (in.empty()) return v = nullptr, true;
+        if (auto* o = in.get_if<SceneObject>()) {
+            v = o->get_component<C>();
+            return true;
+        }
+        return false;
+    }
+};
+
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static const char* kind() { return "whole number (enumeration)"; }
+    static std::string load(const Json& j, E& out, LoadContext& ctx) {
+        int v = 0;
+        std::string err = FieldCodec<int>::load(j, v, ctx);
+        if (err.empty()) out = static_cast<E>(v);
+        return err;
+    }
+    static Value get(const E& v) { return Value(static_cast<int>(v)); }
+    static bool set(E& v, const Value& in) {
+        int i = 0;
+        if (!FieldCodec<int>::set(i, in)) return false;
+        v = static_cast<E>(i);
+        return true;
+    }
+};
+
+/// Arrays: a JSON array; elements are addressed as name[i] by scenarios.
+template <typename E>
+struct FieldCodec<std::vector<E>> {
+    static std::string load(const Json& j, std::vector<E>& out, LoadContext& ctx) {
+        if (!j.is_array()) return std::string("expected an array, got ") + json_kind(j);
+        std::vector<E> tmp(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string err = FieldCodec<E>::load(j[i], tmp[i], ctx);
+            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+        }
+        out = std::move(tmp);
+        return {};
+    }
+};
+
+template <typename E, size_t N>
+struct FieldCodec<std::array<E, N>> {
+    static std::string load(const Json& j, std::array<E, N>& out, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != N)
+            return "expected an array of " + std::to_string(N) + ", got " + json_kind(j);
+        for (size_t i = 0; i < N; ++i) {
+            std::string err = FieldCodec<E>::load(j[i], out[i], ctx);
+            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+        }
+        return {};
+    }
+};
+
+template <typename T>
+struct is_sequence_field : std::false_type {};
+template <typename E>
+struct is_sequence_field<std::vector<E>> : std::true_type {
+    using element = E;
+};
+template <typename E, size_t N>
+struct is_sequence_field<std::array<E, N>> : std::true_type {
+    using element = E;
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// Reading scene and template files into staged objects. Everything is validated before the
+// world sees any of it: unknown types, fields or operations, missing references or templates,
+// wrong value kinds and ambiguous paths are load errors naming the file, the object path and
+// the field. The format is documented in docs/scene-format.md.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class World;
+
+struct LoadError {
+    std::string file;
+    std::string object;  // object path, empty for the file itself
+    std::string field;   // "Type.field", or a key of the object; may be empty
+    std::string message;
+    std::string to_string() const;
+};
+
+/// Where templates come from: parsed once, by name.
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path dir = {}) : dir_(std::move(dir)) {}
+    void set_dir(std::filesystem::path dir);
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path file_of(std::string_view name) const;
+    /// The parsed template, or null with `error` set.
+    const Json* get(std::string_view name, std::string& error);
+    std::vector<std::string> names() const;
+    void clear() { cache_.clear(); }
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, std::optional<Json>, std::less<>> cache_;
+    std::map<std::string, std::string, std::less<>> errors_;
+};
+
+/// A section of a scene file besides "objects" (navigation settings, physics layers...),
+/// handled by the service that owns it. Returns "" or what is wrong.
+using SceneSectionHandler = std::function<std::string(World&, const Json&, bool apply)>;
+
+class SceneBuilder {
+public:
+    SceneBuilder(World& world, TemplateLibrary& templates);
+    ~SceneBuilder();
+
+    /// Reads a whole scene document; on success returns the staged roots (not yet in the world).
+    std::optional<std::vector<SceneObject>> build_scene(const Json& doc, const std::string& file);
+    /// Reads a template into one staged object tree.
+    SceneObject build_template(std::string_view name);
+    const std::vector<LoadError>& errors() const { return errors_; }
+
+    /// Sections beyond "scene" and "objects" that scene files may carry.
+    static std::map<std::string, SceneSectionHandler>& sections();
+
+private:
+    struct Context;
+    struct PendingFields {
+        SlotId component;
+        const Json* fields;
+        Context* ctx;
+        std::string object_path;
+    };
+    SceneObject build_object(const Json& j, Context& ctx, SceneObject parent,
+                             const std::string& parent_path, int depth);
+    void apply_fields();
+    void error(const Context& ctx, const std::string& object, const std::string& field,
+               const std::string& message);
+
+    World& world_;
+    TemplateLibrary& templates_;
+    std::vector<LoadError> errors_;
+    std::vector<std::unique_ptr<Context>> contexts_;
+    std::vector<PendingFields> pending_;
+    std::vector<std::string> template_stack_;
+};
+
+/// Reads a JSON file; on failure returns nothing and sets error (with line and column).
+std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "support/WorldFixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "platform/core/TypeRegistry.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 100; ++i) {
+        auto p = base / ("mechashift-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(p)) {
+            path_ = p;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& relative, const std::string& text) const {
+    const auto p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+    return p;
+}
+
+WorldFixture::WorldFixture() {
+    platform::Log::set_stderr(false);
+    platform::TypeRegistry::reset_statics();
+    world_ = std::make_unique<platform::World>(1);
+}
+
+WorldFixture::~WorldFixture() {
+    world_.reset();
+    platform::TypeRegistry::reset_statics();
+    platform::Log::set_stderr(true);
+}
+
+void WorldFixture::frames(int n, float dt_s) {
+    for (int i = 0; i < n; ++i) world_->step(dt_s);
+}
+
+void WorldFixture::seconds(float s, float dt_s) { world_->run_for(s, dt_s); }
+
+void WorldFixture::use_scene_dir(const std::vector<std::string>& names) {
+    nlohmann::json j = {{"scenes", names}};
+    temp_.write("scenes/build.json", j.dump());
+    std::filesystem::create_directories(temp_.path() / "scenes" / "templates");
+    scene_manager().set_scenes_dir(temp_.path() / "scenes");
+}
+
+void WorldFixture::write_scene(const std::string& name, const std::string& json) {
+    temp_.write("scenes/" + name + ".scene.json", json);
+}
+
+void WorldFixture::write_template(const std::string& name, const std::string& json) {
+    temp_.write("scenes/templates/" + name + ".json", json);
+    scene_manager().templates().clear();
+}
+
+}  // namespace testing_support
