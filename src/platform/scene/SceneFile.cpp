@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Component.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectData.h"
 #include "platform/core/TypeRegistry.h"
@@ -333,8 +334,11 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
         const Json& l = j["layer"];
         if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31)
             d->layer = l.get<int>();
+        else if (l.is_string() && Layers::by_name(l.get<std::string>()) >= 0)
+            d->layer = Layers::by_name(l.get<std::string>());
         else
-            error(ctx, path, "layer", "expected a layer number 0..31");
+            error(ctx, path, "layer", "expected a layer number 0..31 or a layer name of "
+                                      "layers.json");
     }
     if (j.contains("active")) {
         if (j["active"].is_boolean())

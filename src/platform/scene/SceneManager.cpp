@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectData.h"
 #include "platform/core/World.h"
@@ -25,6 +26,10 @@ bool SceneManager::set_scenes_dir(std::filesystem::path dir) {
     dir_ = std::move(dir);
     templates_.set_dir(dir_ / "templates");
     build_list_.clear();
+    if (std::filesystem::exists(dir_ / "layers.json")) {
+        const std::string err = Layers::load(dir_ / "layers.json");
+        if (!err.empty()) log_error("scenes: ", err, "; the built-in layer names stay");
+    }
     const auto file = dir_ / kBuildListFile;
     std::string err;
     auto j = read_json_file(file, err);
