@@ -12,18 +12,13 @@ SlotTable<Component>& component_slots() {
     return table;
 }
 
-World& Component::world() const {
-    World* w = object_.world();
-    assert(w && "component used after its object was destroyed");
-    return *w;
-}
-
 const char* Component::type_name() const { return type_ ? type_->name.c_str() : "?"; }
 
 void attach_component(SceneObject object, Component* c) {
     ObjectData* d = object.data();
     assert(d && c);
     c->object_ = object;
+    c->world_ = d->world;
     c->id_ = component_slots().add(c);
     c->type_ = TypeRegistry::find(std::type_index(typeid(*c)));
     d->components.push_back(c);

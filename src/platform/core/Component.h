@@ -26,7 +26,7 @@ public:
 
     SceneObject object() const { return object_; }
     /// The world the object lives in. Only valid while the object exists.
-    World& world() const;
+    World& world() const { return *world_; }
     SlotId id() const { return id_; }
     /// The registered type, or null for a type that was never described.
     const TypeInfo* type() const { return type_; }
@@ -42,6 +42,7 @@ private:
     friend void attach_component(SceneObject, Component*);
     friend class World;
     SceneObject object_;
+    World* world_ = nullptr;  // cached: behaviours ask for it every frame
     SlotId id_{};
     const TypeInfo* type_ = nullptr;
 };
