@@ -355,12 +355,15 @@ void SceneObject::send_message(std::string_view op, const Value& arg) const {
     ObjectData* d = data();
     // Like the engines our designers know: inactive objects get no messages.
     if (!d || !d->active_in_hierarchy) return;
-    // Copy: a receiver may add components while we walk.
-    const std::vector<Component*> comps = d->components;
+    // Ids, not pointers: a receiver may add components, or destroy some, while we walk.
+    std::vector<SlotId> ids;
+    ids.reserve(d->components.size());
+    for (Component* c : d->components) ids.push_back(c->id());
     const SlotId self = id_;
-    for (Component* c : comps) {
+    for (SlotId cid : ids) {
         if (!object_slots().get(self)) return;  // destroyed immediately by a receiver
-        if (!component_slots().get(c->id())) continue;
+        Component* c = component_slots().get(cid);
+        if (!c) continue;
         const TypeInfo* t = c->type();
         if (!t) continue;
         const OpInfo* o = t->find_op(op);

@@ -321,7 +321,7 @@ void World::step(float real_dt_s) {
     clock_.begin_frame(real_dt_s);
     const float dt = clock_.delta_time();
 
-    for (Service* s : phase_order_) s->on_frame_begin();
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_frame_begin();
     run_starts();
 
     const int steps = clock_.take_fixed_steps();
@@ -332,7 +332,8 @@ void World::step(float real_dt_s) {
             Behaviour* b = fixed_update_[i];
             if (b && b->live_ && b->started_) b->on_fixed_update();
         }
-        for (Service* s : phase_order_) s->on_fixed_step(clock_.fixed_delta_time());
+        for (size_t i = 0; i < phase_order_.size(); ++i)
+            phase_order_[i]->on_fixed_step(clock_.fixed_delta_time());
         clock_.set_in_fixed_step(false);
     }
 
@@ -343,11 +344,11 @@ void World::step(float real_dt_s) {
             if (b && b->live_ && b->started_) b->on_update();
         }
     }
-    for (Service* s : phase_order_) s->on_update(dt);
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_update(dt);
 
     scheduler_.run_due();
 
-    for (Service* s : phase_order_) s->on_animate(dt);
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_animate(dt);
 
     {
         const size_t n = late_update_.size();
@@ -356,13 +357,17 @@ void World::step(float real_dt_s) {
             if (b && b->live_ && b->started_) b->on_late_update();
         }
     }
-    for (Service* s : phase_order_) s->on_late_update(dt);
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_late_update(dt);
 
     scheduler_.run_end_of_frame();
     run_destroys();
     if (lists_dirty_) compact_lists();
     in_frame_ = false;
-    for (Service* s : phase_order_) s->on_end_of_frame();
+    if (phases_dirty_) sort_phases();
+    walking_end_of_frame_ = true;
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_end_of_frame();
+    walking_end_of_frame_ = false;
+    if (phases_dirty_) sort_phases();
     // A scene load at the end of the frame may have destroyed objects.
     run_destroys();
     if (lists_dirty_) compact_lists();
@@ -445,10 +450,21 @@ void World::add_service(std::type_index type, std::unique_ptr<Service> s) {
     Service* raw = s.get();
     services_.push_back(std::move(s));
     service_map_[type] = raw;
+    if (in_frame_ || walking_end_of_frame_) {
+        // A phase may be walking the list: append now, sort into place when the frame ends.
+        phase_order_.push_back(raw);
+        phases_dirty_ = true;
+        return;
+    }
+    sort_phases();
+}
+
+void World::sort_phases() {
     phase_order_.clear();
     for (auto& x : services_) phase_order_.push_back(x.get());
     std::stable_sort(phase_order_.begin(), phase_order_.end(),
                      [](Service* a, Service* b) { return a->order() < b->order(); });
+    phases_dirty_ = false;
 }
 
 }  // namespace platform

@@ -103,6 +103,7 @@ private:
     void free_subtree(ObjectData* d);
     void compact_lists();
     void add_service(std::type_index type, std::unique_ptr<Service> s);
+    void sort_phases();
 
     Clock clock_;
     Random random_;
@@ -119,6 +120,8 @@ private:
     };
     std::vector<TimedDestroy> timed_destroys_;
     bool lists_dirty_ = false;
+    bool phases_dirty_ = false;
+    bool walking_end_of_frame_ = false;
     bool in_frame_ = false;
     size_t object_count_ = 0;
     World* previous_ = nullptr;

@@ -1,0 +1,1 @@
+mechashift_bench(adsdk_bench SOURCES adsdk_bench.cpp MODULES adsdk)
