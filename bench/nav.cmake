@@ -1,0 +1,1 @@
+mechashift_bench(nav_bench SOURCES nav_bench.cpp MODULES nav)

@@ -1,0 +1,84 @@
+#pragma once
+// The navigation service: builds the navmesh of the scene from the shapes marked with
+// NavMeshSource (at first use after a scene load, or on rebuild()), moves the NavMeshAgents with
+// a crowd each frame, and answers queries (nearest point on the mesh, paths). Game code sees only
+// platform types; Recast and Detour stay inside the .cpp files. See docs/navigation.md.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Service.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSettings.h"
+
+namespace platform {
+
+/// What the last build made.
+struct NavBuildInfo {
+    int builds = 0;           // builds this service ran, cache hits included
+    bool from_cache = false;  // the last one reused a mesh built before
+    bool has_mesh = false;
+    int tiles = 0;
+    int polygons = 0;
+    int triangles = 0;       // input triangles, walkable and obstacle
+    float cell_size = 0.0f;  // as used (raised for big levels)
+    float cell_height = 0.0f;
+    double build_ms = 0.0;  // Recast time of the mesh (of its first build when cached)
+};
+
+class Navigation : public Service {
+public:
+    /// Area mask bit of walkable polygons (the only area the build makes).
+    static constexpr int kWalkableMask = 1;
+    static constexpr int kAllAreas = -1;
+
+    explicit Navigation(World& world);
+    ~Navigation() override;
+
+    void on_update(float dt_s) override;
+
+    /// Rebuilds the navmesh now from the active marked shapes (reusing a cached mesh when they and
+    /// the settings are unchanged). Agents are placed on the new mesh at the next frame.
+    void rebuild();
+    /// A mesh with at least one polygon exists for the current scene (building it when due).
+    bool has_mesh();
+    /// Nearest point of the mesh within max_distance (units, straight line) of p, on polygons of
+    /// area_mask (bit 0 = walkable). False and `out` untouched when there is none.
+    bool sample_position(const Vec3& p, float max_distance, int area_mask, Vec3& out);
+    /// Path from the mesh point nearest `from` to the one nearest `to` (each within 2 units
+    /// sideways); `corners` gets its corners, start and end included. Invalid (and no corners)
+    /// when either end is off the mesh; Partial when `to` cannot be reached.
+    NavPathStatus calculate_path(const Vec3& from, const Vec3& to, int area_mask,
+                                 std::vector<Vec3>& corners);
+
+    /// Settings of the current scene: its "navmesh" section, or the defaults.
+    const NavMeshSettings& settings();
+    /// Replaces the settings until the next scene load; the mesh is rebuilt at next use.
+    void set_settings(const NavMeshSettings& settings);
+    const NavBuildInfo& build_info() const;
+    /// Forgets every cached mesh (process-wide).
+    static void clear_cache();
+
+    // Engine internal, for NavMeshAgent.
+    void add_agent(NavMeshAgent& agent);
+    void remove_agent(NavMeshAgent& agent);
+    /// Builds the mesh when due and puts the agent on it; false when it is not on the mesh.
+    bool prepare(NavMeshAgent& agent);
+    bool request_destination(NavMeshAgent& agent);
+    void apply_stopped(NavMeshAgent& agent);
+    void clear_target(NavMeshAgent& agent);
+    bool warp(NavMeshAgent& agent, const Vec3& position);
+    bool agent_path_pending(const NavMeshAgent& agent) const;
+    NavPathStatus agent_path_status(const NavMeshAgent& agent) const;
+    float agent_remaining_distance(const NavMeshAgent& agent) const;
+    std::vector<Vec3> agent_corners(const NavMeshAgent& agent) const;
+    Vec3 agent_velocity(const NavMeshAgent& agent, bool desired) const;
+    /// Settings given to the scene by its "navmesh" section during a load (engine use).
+    void set_scene_section(const NavMeshSettings& settings, int for_load);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
