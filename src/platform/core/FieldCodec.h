@@ -209,7 +209,12 @@ struct FieldCodec<std::vector<E>> {
         std::vector<E> tmp(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             std::string err = FieldCodec<E>::load(j[i], tmp[i], ctx);
-            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+            if (!err.empty()) {
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                return where + err;
+            }
         }
         out = std::move(tmp);
         return {};
