@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/store/SettingsStore.h"
 
 namespace testing_support {
 
@@ -36,12 +37,16 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
 WorldFixture::WorldFixture() {
     platform::Log::set_stderr(false);
     platform::TypeRegistry::reset_statics();
+    // Every test gets its own settings file: no test sees another's progress or the player's.
+    platform::SettingsStore::install(
+        std::make_unique<platform::SettingsStore>(temp_.path() / "data" / "settings.db"));
     world_ = std::make_unique<platform::World>(1);
 }
 
 WorldFixture::~WorldFixture() {
     world_.reset();
     platform::TypeRegistry::reset_statics();
+    platform::SettingsStore::uninstall();
     platform::Log::set_stderr(true);
 }
 

@@ -1,0 +1,85 @@
+#include "ads/AdNetworkA.h"
+
+#include <exception>
+
+#include "ads/AdsIds_Zorv.h"
+#include "platform/app/App.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace platform;
+
+namespace {
+
+AdSdkA* sdk() {
+    World* w = World::current();
+    return w ? &w->service<AdSdkA>() : nullptr;
+}
+
+AdRequest standard_request() {
+    AdRequest r;
+    if (World* w = World::current()) {
+        const std::string& device = w->service<App>().config().test_device_id();
+        if (!device.empty()) r.test_device_ids.push_back(device);
+    }
+    return r;
+}
+
+// SDK calls may throw; an advert failing never stops the game.
+template <typename F>
+void guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log_error("AdNetworkA: ", what, " failed: ", e.what());
+    }
+}
+
+}  // namespace
+
+void AdNetworkA::describe(Type<AdNetworkA>& t) {
+    t.static_field("bannerID", &AdNetworkA::bannerID)
+        .static_op("RequestBanner", &AdNetworkA::RequestBanner)
+        .static_op("HideBanner", &AdNetworkA::HideBanner)
+        .static_op("DestroyBanner", &AdNetworkA::DestroyBanner)
+        .reset([] {
+            bannerView = {};
+            adSize = {};
+            adPosition = AdPosition::Bottom;
+        });
+}
+
+void AdNetworkA::RequestBanner() {
+    if (AdsIds_Zorv::IsHuwaieDevice) return;
+    AdSdkA* a = sdk();
+    if (!a) return;
+    if (bannerID.empty())
+        bannerID = World::current()->service<App>().config().ad_network(AdNetwork::A).banner;
+    guarded("the banner request", [&] {
+        if (bannerView) a->destroy_banner(bannerView);
+        bannerView = a->create_banner(
+            bannerID, adSize, adPosition,
+            {.loaded = [] { log_info("HandleAdLoaded event received."); },
+             .failed_to_load =
+                 [](const std::string& m) {
+                     log_info("HandleFailedToReceiveAd event received with message: ", m);
+                 },
+             .opened = [] { log_info("HandleAdOpened event received"); },
+             .closed = [] { log_info("HandleAdClosed event received"); },
+             .left_application = [] { log_info("HandleAdLeftApplication event received"); }});
+        a->load_banner(bannerView, standard_request());
+    });
+}
+
+void AdNetworkA::HideBanner() {
+    AdSdkA* a = sdk();
+    if (a && bannerView) guarded("hiding the banner", [&] { a->hide_banner(bannerView); });
+}
+
+void AdNetworkA::DestroyBanner() {
+    AdSdkA* a = sdk();
+    if (a && bannerView) guarded("destroying the banner", [&] { a->destroy_banner(bannerView); });
+    bannerView = {};
+}
+
+MS_REGISTER_TYPE(AdNetworkA);

@@ -1,0 +1,82 @@
+#include "ads/Data.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace platform;
+
+namespace {
+
+// How a reward code finds the screen it pays. Receivers are looked up through the type
+// registry by name, so a screen that is not built into this program simply isn't found.
+struct Route {
+    const char* object;    // found by name among active objects; null: the type's Instance
+    const char* type;      // the receiving behaviour
+    const char* callback;  // its operation
+};
+
+constexpr std::array<Route, 15> kRoutes = {{
+    {"ItemSelection", "ItemSelectionMain", "RewardedCoinsSuccess"},        // 1
+    {"LevelSelectionScroll", "LevelSelection", "OnSuccessWatchVideo"},     // 2
+    {"Canvas", "MyGameManager", "SuccessSkipVideo"},                       // 3
+    {"GameType", "GameTypeMain", "FreeModeVideoSuccess"},                  // 4
+    {"Store", "StoreSelection", "SuccessFirstPackVideo"},                  // 5
+    {"Store", "StoreSelection", "SuccessSecondPackVideo"},                 // 6
+    {"Store", "StoreSelection", "SuccessThirdPackVideo"},                  // 7
+    {"Store", "StoreSelection", "RewardedCoinsSuccess"},                   // 8
+    {nullptr, "CompletePanelScript", "DoubleRewardFun"},                   // 9
+    {nullptr, "MyGameManager", "ActiveMisileFire"},                        // 10
+    {nullptr, "MyGameManager", "ActiveBullMisileFire"},                    // 11
+    {nullptr, "MyGameManager", "ActiveFormulaMisileFire"},                 // 12
+    {nullptr, "MyGameManager", "ExtraTimeSuccess"},                        // 13
+    {nullptr, "LevelSelection", "LevelRewardedCoinsSuccess"},              // 14
+    {nullptr, "MyGameManager", "SuccessSkipVideo"},                        // 15
+}};
+
+Component* component_of_type(SceneObject o, const TypeInfo& type) {
+    for (Component* c : o.components())
+        if (c->type() && c->type()->is_a(type)) return c;
+    return nullptr;
+}
+
+Component* find_receiver(const Route& r, const TypeInfo& type) {
+    if (r.object) {
+        World* w = World::current();
+        SceneObject o = w ? w->find(r.object) : SceneObject();
+        return o ? component_of_type(o, type) : nullptr;
+    }
+    const StaticInfo* instance = type.find_static("Instance");
+    Value v;
+    if (!instance || !instance->get(-1, v)) return nullptr;
+    const SceneObject* o = v.get_if<SceneObject>();
+    return o && *o ? component_of_type(*o, type) : nullptr;
+}
+
+}  // namespace
+
+void Data::describe(Type<Data>& t) {
+    t.static_field("value", &Data::value).static_op("RewardedAdWatched", &Data::RewardedAdWatched);
+}
+
+void Data::on_start() { world().keep_across_loads(object()); }
+
+void Data::RewardedAdWatched() {
+    if (value < 1 || value > static_cast<int>(kRoutes.size())) return;
+    const Route& r = kRoutes[value - 1];
+    const TypeInfo* type = TypeRegistry::find(r.type);
+    if (!type) return;
+    Component* receiver = find_receiver(r, *type);
+    if (!receiver) return;  // that screen is not loaded: the reward is dropped
+    const OpInfo* op = type->find_op(r.callback);
+    if (!op) {
+        log_error("Data: ", r.type, " has no operation ", r.callback, "; reward code ", value,
+                  " not paid");
+        return;
+    }
+    op->call(*receiver, Value());
+}
+
+MS_REGISTER_TYPE(Data);

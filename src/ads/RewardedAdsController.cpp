@@ -1,0 +1,60 @@
+#include "ads/RewardedAdsController.h"
+
+#include <exception>
+
+#include "ads/AdsIds_Zorv.h"
+#include "ads/Data.h"
+#include "platform/adsdk/AdSdkB.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace platform;
+
+namespace {
+constexpr const char* kRewardedPlacement = "rewardedVideo";
+}
+
+void RewardedAdsController::describe(Type<RewardedAdsController>& t) {
+    t.static_field("Instance", &RewardedAdsController::Instance)
+        .op("ShowRewardedAd", &RewardedAdsController::ShowRewardedAd);
+}
+
+void RewardedAdsController::on_create() {
+    world().keep_across_loads(object());
+    if (!Instance) Instance = this;
+}
+
+void RewardedAdsController::ShowRewardedAd() {
+    // Network A's rewarded video joins this list with the ad adapters.
+    try {
+        AdSdkC& c = world().service<AdSdkC>();
+        if (c.is_ready(kRewardedPlacement)) {
+            Handle<RewardedAdsController> self(this);
+            c.show(kRewardedPlacement, [self](AdShowResult r) {
+                if (self) self->HandleShowResult(r);
+            });
+            return;
+        }
+        AdSdkB& b = world().service<AdSdkB>();
+        if (b.is_rewarded_interstitial_ready()) b.show_rewarded_interstitial();
+    } catch (const std::exception& e) {
+        log_error("RewardedAdsController: showing a rewarded video failed: ", e.what());
+    }
+}
+
+void RewardedAdsController::HandleShowResult(AdShowResult result) {
+    switch (result) {
+        case AdShowResult::Finished:
+            log_info("The ad was successfully shown.");
+            Data::RewardedAdWatched();
+            break;
+        case AdShowResult::Skipped:
+            log_info("The ad was skipped before reaching the end.");
+            break;
+        case AdShowResult::Failed:
+            log_error("The ad failed to be shown.");
+            break;
+    }
+}
+
+MS_REGISTER_TYPE(RewardedAdsController);

@@ -1,0 +1,19 @@
+#pragma once
+// Every rewarded-video request goes through here: the first network with a video ready shows
+// it, and a watched video is reported to the reward relay.
+#include "platform/adsdk/AdSdkC.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
+
+class RewardedAdsController : public platform::Behaviour {
+public:
+    static inline platform::Handle<RewardedAdsController> Instance;
+
+    void on_create() override;
+    /// Shows a rewarded video from the first network that has one ready; nothing otherwise.
+    void ShowRewardedAd();
+    /// Ad network C's result of a shown video.
+    void HandleShowResult(platform::AdShowResult result);
+
+    static void describe(platform::Type<RewardedAdsController>& t);
+};

@@ -1,0 +1,606 @@
+#include "progress/MyGameManager.h"
+
+#include <array>
+#include <cmath>
+
+#include "ads/AdNetworkA.h"
+#include "ads/AdsIds_Zorv.h"
+#include "ads/Data.h"
+#include "ads/RewardedAdsController.h"
+#include "platform/app/App.h"
+#include "platform/app/RemoteSettings.h"
+#include "platform/audio/Sound.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/TouchControls.h"
+#include "platform/kits/MiniMap.h"
+#include "platform/kits/Typewriter.h"
+#include "platform/kits/WeaponSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
+#include "progress/Preferences.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::array<int, 51> kTargets = {
+    1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5200, 5400, 5600, 5800, 6000,
+    6200, 6300, 6400, 6500, 6600, 6700, 6800, 6900, 7000, 7200, 7400, 7600, 7700,
+    7800, 7900, 8000, 8100, 8200, 8300, 8400, 8500, 8600, 8700, 8800, 8900, 9000,
+    9100, 9200, 9300, 9400, 9500, 9600, 9700, 9800, 9900, 10000, 10500, 11000};
+
+constexpr float kFreeRoamTime_s = 180.0f;
+constexpr int kStartHealth = 1000;
+constexpr int kWinCoins = 500;
+constexpr int kTimeUpCoins = 50;
+constexpr float kExtraTime_s = 60.0f;
+
+void show(SceneObject o, bool on) {
+    if (o) o.set_active(on);
+}
+
+// At least two digits, like a "00" number format.
+std::string two_digits(long v) {
+    if (v < 0) return "-" + two_digits(-v);
+    return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+// Enables or disables the behaviours of a registered type on an object. Types of later
+// subsystems (the traffic spawner, the vehicle camera) are found by name, so the level works
+// whether or not they are placed.
+void set_enabled_of_type(SceneObject o, const char* type_name, bool on) {
+    if (!o) return;
+    const TypeInfo* t = TypeRegistry::find(type_name);
+    if (!t) return;
+    for (Component* c : o.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && c->type() && c->type()->is_a(*t))
+            b->set_enabled(on);
+}
+
+// The unlock property of a mode, as a getter/setter pair on the progress record.
+struct UnlockProperty {
+    int (Preferences::*get)() const;
+    void (Preferences::*set)(int);
+};
+
+const UnlockProperty* unlock_property(int mode) {
+    static const std::array<UnlockProperty, 5> props = {{
+        {&Preferences::LevelUnlock, &Preferences::LevelUnlock},
+        {&Preferences::LevelUnlockBike, &Preferences::LevelUnlockBike},
+        {&Preferences::LevelUnlockTank, &Preferences::LevelUnlockTank},
+        {&Preferences::LevelUnlockJet, &Preferences::LevelUnlockJet},
+        {&Preferences::LevelUnlockShip, &Preferences::LevelUnlockShip},
+    }};
+    return mode >= 2 && mode <= 6 ? &props[mode - 2] : nullptr;
+}
+
+}  // namespace
+
+int MyGameManager::TargetOfLevel(int level) {
+    return level >= 1 && level <= static_cast<int>(kTargets.size()) ? kTargets[level - 1] : -1;
+}
+
+std::string MyGameManager::FormatTime(float seconds_left, std::string* minutes,
+                                      std::string* seconds) {
+    const std::string m = two_digits(static_cast<long>(std::floor(seconds_left / 60.0f)));
+    // lrint in the default rounding mode rounds halves to even, which the clock relies on.
+    const std::string s = two_digits(std::lrint(std::fmod(seconds_left, 60.0f)));
+    if (minutes) *minutes = m;
+    if (seconds) *seconds = s;
+    return m + ":" + s;
+}
+
+SceneObject MyGameManager::at(const std::vector<SceneObject>& list, int index,
+                              const char* name) const {
+    if (index >= 0 && index < static_cast<int>(list.size())) return list[index];
+    log_error("MyGameManager on '", object().path(), "': ", name, "[", index,
+              "] is outside the scene's ", list.size(), " entries; skipped");
+    return {};
+}
+
+void MyGameManager::on_create() {
+    show(Env, true);
+    TargetForEachLevel(Preferences::Instance().Level() - 1);
+    TargetAssigner();
+}
+
+void MyGameManager::on_enable() {
+    Preferences& p = Preferences::Instance();
+    p.Score(0);
+    gameMode = p.GameMode();
+    AdsIds_Zorv::BannerView = world().service<RemoteSettings>().get_bool("BannerView", false);
+    if (AdsIds_Zorv::BannerView) AdNetworkA::RequestBanner();
+    HeroWeapon::ResetStocks();
+}
+
+void MyGameManager::on_start() {
+    Preferences& p = Preferences::Instance();
+    Instance = this;
+    world().service<App>().set_quality_level(4, true);
+    Sound& sound = world().service<Sound>();
+    sound.play_music(GPSound, 0.5f);
+    world().clock().set_time_scale(1.0f);
+
+    gameMode = p.GameMode();
+    srcBtnClick = object().get_component<AudioSource>();
+
+    GamePaused = false;
+    GameEnd = false;
+    LastType = 1;
+    ChangeEventCall = false;
+    curPlayer = p.Itemselected();
+    CurPlayerType = 1;
+    PlayerNumber = 1;
+    curLevel = p.Level();
+    CurPlayerStatus = 0;
+    sound.set_paused(false);
+    PlayerHealth = kStartHealth;
+    platform::TouchControls::PlayerState = 1;
+
+    if (gameMode >= 2 && gameMode <= 6) {
+        const int i = p.Level() - 1;
+        if (i >= 0 && i < static_cast<int>(TimeForEachLevel.size()))
+            myTime = TimeForEachLevel[i];
+        else
+            log_error("MyGameManager on '", object().path(), "': TimeForEachLevel[", i,
+                      "] is outside the scene's ", TimeForEachLevel.size(),
+                      " entries; the time stays ", myTime, " s");
+        if (PlayerHSlider) PlayerHSlider->max_value = static_cast<float>(PlayerHealth);
+    } else if (gameMode == 1) {
+        show(FreeModeLevel, true);
+        show(FreeModeDialog, true);
+        show(TouchControls, false);
+        show(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"), true);
+        show(TransformerCamera, true);
+        show(GamePlayPanel, true);
+        show(MiniMap, false);
+        myTime = kFreeRoamTime_s;
+        show(TransGamePlay, true);
+        show(EnemyBar, false);
+        show(TouchRig, false);
+    }
+
+    // The intro types the chosen level's objective.
+    if (auto* typer = InstructionPanel.get_component_in_children<Typewriter>(true)) {
+        const int i = p.Level() - 1;
+        if (i >= 0 && i < static_cast<int>(LevelObjectiveText.size()))
+            typer->type_text(LevelObjectiveText[i]);
+        else
+            log_error("MyGameManager on '", object().path(), "': LevelObjectiveText[", i,
+                      "] is outside the scene's ", LevelObjectiveText.size(), " entries");
+    }
+
+    if (gameMode >= 2 && gameMode <= 6) {
+        SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+        if (auto* map = MiniMap.get_component<platform::MiniMap>()) map->set_target(robot);
+        hero = robot.get_component<HeroWeapon>();
+    }
+}
+
+void MyGameManager::btn_Done() {
+    Preferences& p = Preferences::Instance();
+    show(AIController, true);
+    show(InstructionPanel, false);
+    show(GamePlayPanel, true);
+    for (Component* c : EnemyBar.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c);
+            b && c->type() && (c->type()->name == "Animator" || c->type()->name == "AudioSource"))
+            b->set_enabled(true);
+    show(TransGamePlay, true);
+    if (SceneObject level = at(Levels, curLevel - 1, "Levels")) show(level.child(0), false);
+    gameMode = p.GameMode();
+    SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+    show(robot, true);
+    show(TransformerCamera, true);
+    vr = robot.get_component<ThirdPersonCharacter>();
+}
+
+void MyGameManager::on_update() {
+    Preferences& p = Preferences::Instance();
+    if (PlayerHSlider) PlayerHSlider->set_value(static_cast<float>(PlayerHealth));
+
+    if (!GameEnd) {
+        myTime -= world().clock().delta_time();
+        FormatTime(myTime, &Minuts, &Seconds);
+        if (myTime > 0.0f) {
+            if (TimeForGame) TimeForGame->text = Minuts + ":" + Seconds;
+        } else if (gameMode == 1) {
+            show(GamePlayPanel, false);
+            show(NewFlyingBtns, false);
+            show(TouchControls, false);
+            show(VehiclePanel, false);
+            GameEnd = true;
+            start_sequence("WaitTimeUp", WaitTimeUp());
+        } else {
+            GameEnd = true;
+            StartGameOver();
+        }
+    }
+    if (p.Score() >= ActualTarget && !GameEnd && gameMode != 1) {
+        GameEnd = true;
+        StartLevelComplete();
+    }
+    if (PlayerHealth <= 0 && !GameEnd) {
+        GameEnd = true;
+        StartGameOver();
+    }
+}
+
+void MyGameManager::UpdateLevelScore(int val) {
+    Preferences& p = Preferences::Instance();
+    p.Score(p.Score() + val);
+    if (LevelScore) LevelScore->text = std::to_string(p.Score());
+}
+
+void MyGameManager::LevelPoint(int val) {
+    if (auto* t = CointGetText.get_component<Text>()) t->text = "+" + std::to_string(val);
+    show(CointGetText, true);
+    UpdateLevelScore(val);
+}
+
+void MyGameManager::StartGameOver() {
+    GamePaused = true;
+    show(SelManager, false);
+    start_sequence("waitGameOver", waitGameOver());
+}
+
+Sequence MyGameManager::waitGameOver() {
+    world().service<Sound>().stop_music();
+    WeaponSystem::show_hud = false;
+    co_await wait(1.0f);
+    if (CurPlayerType == 2) show(VehicleCamera, false);
+    world().clock().set_time_scale(0.0f);
+    show(GameOver, true);
+    show(GamePlayPanel, false);
+    show(VehiclePanel, false);
+    show(TouchControls, false);
+    show(NewFlyingBtns, false);
+    if (Preferences::Instance().Level() >= totalLevels) show(btnSkip, false);
+}
+
+void MyGameManager::StartLevelComplete() {
+    GamePaused = true;
+    show(TouchControls, false);
+    show(GamePlayPanel, false);
+    show(SelManager, false);
+    invoke("ActiveWinWindow", 1.0f);
+    for (SceneObject cam : {RobotCamera, VehicleCamera, AnimalCamera})
+        set_enabled_of_type(cam, "CreateAI", false);
+    show(VehiclePanel, false);
+}
+
+void MyGameManager::ActiveWinWindow() {
+    show(WinWindow, true);
+    WeaponSystem::show_hud = false;
+    start_sequence("waitlevelComplete", waitlevelComplete());
+}
+
+Sequence MyGameManager::waitlevelComplete() {
+    Preferences& p = Preferences::Instance();
+    p.Coins(p.Coins() + kWinCoins);
+    world().service<Sound>().stop_music();
+    co_await wait(5.0f);
+    show(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"), false);
+    show(GamePlayPanel, false);
+    show(EnemyBar, false);
+    show(WinWindow, false);
+    show(CarRunning, false);
+    UnlockNextLevel();
+    if (CurPlayerType == 2) show(VehicleCamera, false);
+    world().clock().set_time_scale(0.0f);
+    world().service<Sound>().set_paused(true);
+    show(LevelComplete, true);
+    show(GamePlayPanel, false);
+    show(VehiclePanel, false);
+    show(TouchControls, false);
+    show(NewFlyingBtns, false);
+    if (p.Level() >= totalLevels) show(nextButton, false);
+    SettingsStore& store = SettingsStore::current();
+    store.set_int("levelone", 1);
+    store.save();
+}
+
+Sequence MyGameManager::WaitTimeUp() {
+    GamePaused = true;
+    if (CurPlayerType == 2) {
+        show(VehicleCamera, false);
+        show(TransformerCamera, true);
+    }
+    Preferences& p = Preferences::Instance();
+    p.Coins(p.Coins() + kTimeUpCoins);
+    co_await wait(1.0f);
+    show(TimeUpPanel, true);
+    world().clock().set_time_scale(0.0f);
+}
+
+void MyGameManager::UnlockNextLevel() {
+    const UnlockProperty* u = unlock_property(gameMode);
+    if (!u) return;
+    Preferences& p = Preferences::Instance();
+    const int unlocked = (p.*u->get)();
+    if (p.Level() == unlocked && unlocked < totalLevels) (p.*u->set)(unlocked + 1);
+}
+
+void MyGameManager::ReloadCurrentScene() { scenes().reload(); }
+
+void MyGameManager::btn_pause() {
+    WeaponSystem::show_hud = false;
+    show(SelManager, false);
+    GamePaused = true;
+    Sound& sound = world().service<Sound>();
+    sound.set_paused(true);
+    sound.pause_music();
+    if (CurPlayerType == 2) {
+        set_enabled_of_type(VehicleCamera, "CarFollowCamera", false);
+        show(VehicleCamera, false);
+    }
+    world().clock().set_time_scale(0.0f);
+    show(pausePanel, true);
+    show(GamePlayPanel, false);
+    show(VehiclePanel, false);
+    show(TouchControls, false);
+    show(NewFlyingBtns, false);
+}
+
+void MyGameManager::btn_resume() {
+    GamePaused = false;
+    Sound& sound = world().service<Sound>();
+    sound.set_paused(false);
+    show(SelManager, true);
+    WeaponSystem::show_hud = true;
+    sound.resume_music();
+    sound.play_music(GPSound, 0.8f);
+    world().clock().set_time_scale(1.0f);
+    show(pausePanel, false);
+    show(GamePlayPanel, true);
+    if (CurPlayerType != 2) {
+        show(TouchControls, true);
+        if (CurPlayerStatus == 1) {
+            show(TouchControls, false);
+            show(NewFlyingBtns, true);
+        }
+    } else if (PlayerNumber == 2) {
+        show(VehicleCamera, true);
+        set_enabled_of_type(VehicleCamera, "CarFollowCamera", true);
+        show(VehiclePanel, true);
+    } else {
+        show(TouchControls, true);
+        if (auto* map = MiniMap.get_component<platform::MiniMap>()) map->set_target(CarRunning);
+    }
+}
+
+void MyGameManager::BtnExtraTime() {
+    Data::value = 13;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+void MyGameManager::ExtraTimeSuccess() {
+    world().clock().set_time_scale(1.0f);
+    show(TouchControls, true);
+    Sound& sound = world().service<Sound>();
+    sound.play_music(GPSound, 1.0f);
+    myTime += kExtraTime_s;
+    sound.set_paused(false);
+    show(ExtraTimePanel, false);
+    if (PlayerNumber == 2) {
+        show(TouchControls, false);
+        show(VehiclePanel, true);
+    }
+    if (CurPlayerStatus == 1) {
+        show(TouchControls, false);
+        show(AirGamePlay, true);
+    }
+}
+
+void MyGameManager::ExtraTimeFail() {
+    world().clock().set_time_scale(1.0f);
+    show(TouchControls, true);
+    Sound& sound = world().service<Sound>();
+    sound.play_music(GPSound, 1.0f);
+    sound.set_paused(false);
+    show(ExtraTimePanel, false);
+    if (PlayerNumber == 2) {
+        show(TouchControls, false);
+        show(VehiclePanel, true);
+    }
+    if (CurPlayerStatus == 1) {
+        show(TouchControls, false);
+        show(AirGamePlay, true);
+        show(VehiclePanel, false);
+    }
+}
+
+void MyGameManager::btn_Skip() {
+    Data::value = 15;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+void MyGameManager::SuccessSkipVideo() {
+    UnlockNextLevel();
+    Preferences& p = Preferences::Instance();
+    p.Level(p.Level() + 1);
+    ReloadCurrentScene();
+}
+
+void MyGameManager::btn_Next() {
+    Preferences& p = Preferences::Instance();
+    if (p.RateUs() != 0) {
+        p.Level(p.Level() + 1);
+        p.Score(0);
+        ReloadCurrentScene();
+    } else {
+        show(RateUsPanel, true);
+        show(LevelComplete, false);
+    }
+}
+
+void MyGameManager::btn_Rate() {
+    show(RateUsPanel, false);
+    App& app = world().service<App>();
+    app.open_url("market://details?id=" + app.application_id());
+    show(newlevelcomplete, true);
+}
+
+void MyGameManager::newnext() {
+    Preferences& p = Preferences::Instance();
+    p.Level(p.Level() + 1);
+    ReloadCurrentScene();
+}
+
+void MyGameManager::btnRateLatter() { newnext(); }
+
+void MyGameManager::rateuspanelfalse() {
+    show(RateUsPanel, false);
+    cancel_invoke("rateuspanelfalse");
+}
+
+void MyGameManager::btn_Replay() { scenes().load(2); }
+
+void MyGameManager::btn_MainMenu() {
+    AdNetworkA::DestroyBanner();
+    scenes().load("MainMenu");
+}
+
+void MyGameManager::ActiveTutorialPanel() {
+    show(GamePlayPanel, false);
+    show(TouchControls, false);
+    show(TutorialPanel, true);
+    world().clock().set_time_scale(0.0f);
+    cancel_invoke("ActiveTutorialPanel");
+}
+
+void MyGameManager::DeActiveTutorialPanel() {
+    show(TutorialPanel, false);
+    show(GamePlayPanel, true);
+    world().clock().set_time_scale(1.0f);
+}
+
+void MyGameManager::PlaySound(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(BtnClickClip.size())) {
+        log_error("MyGameManager on '", object().path(), "': BtnClickClip[", Index,
+                  "] is outside the scene's ", BtnClickClip.size(), " clips; nothing played");
+        return;
+    }
+    if (srcBtnClick) srcBtnClick->play_one_shot(BtnClickClip[Index]);
+}
+
+void MyGameManager::TargetForEachLevel(int currentlevelon) {
+    if (currentlevelon >= 0 && currentlevelon < static_cast<int>(kTargets.size()))
+        ActualTarget = kTargets[currentlevelon];
+}
+
+void MyGameManager::TargetAssigner() {
+    if (TargetLeftText) TargetLeftText->text = std::to_string(ActualTarget);
+}
+
+void MyGameManager::TargetMinus() {
+    ActualTarget = std::max(0, ActualTarget - 1);
+    TargetAssigner();
+}
+
+void MyGameManager::describe(Type<MyGameManager>& t) {
+    t.static_field("Instance", &MyGameManager::Instance)
+        .static_field("PlayerHealth", &MyGameManager::PlayerHealth)
+        .static_field("GameEnd", &MyGameManager::GameEnd)
+        .static_field("GamePaused", &MyGameManager::GamePaused)
+        .static_field("CurPlayerType", &MyGameManager::CurPlayerType)
+        .static_field("PlayerNumber", &MyGameManager::PlayerNumber)
+        .static_field("CurPlayerStatus", &MyGameManager::CurPlayerStatus)
+        .static_field("LastType", &MyGameManager::LastType)
+        .static_field("ChangeEventCall", &MyGameManager::ChangeEventCall);
+    t.field("gameMode", &MyGameManager::gameMode)
+        .field("curLevel", &MyGameManager::curLevel)
+        .field("curPlayer", &MyGameManager::curPlayer)
+        .field("totalLevels", &MyGameManager::totalLevels)
+        .field("Levels", &MyGameManager::Levels)
+        .field("LevelObjectiveText", &MyGameManager::LevelObjectiveText)
+        .field("TimeForEachLevel", &MyGameManager::TimeForEachLevel)
+        .field("myTime", &MyGameManager::myTime)
+        .field("Minuts", &MyGameManager::Minuts)
+        .field("Seconds", &MyGameManager::Seconds)
+        .field("TimeForGame", &MyGameManager::TimeForGame)
+        .field("ActualTarget", &MyGameManager::ActualTarget)
+        .field("TargetLeftText", &MyGameManager::TargetLeftText)
+        .field("LevelScore", &MyGameManager::LevelScore)
+        .field("CointGetText", &MyGameManager::CointGetText)
+        .field("PlayerHSlider", &MyGameManager::PlayerHSlider)
+        .field("HealthImg", &MyGameManager::HealthImg)
+        .field("GunPick", &MyGameManager::GunPick)
+        .field("GPSound", &MyGameManager::GPSound)
+        .field("BtnClickClip", &MyGameManager::BtnClickClip)
+        .field("srcBtnClick", &MyGameManager::srcBtnClick)
+        .field("GamePlayPanel", &MyGameManager::GamePlayPanel)
+        .field("InstructionPanel", &MyGameManager::InstructionPanel)
+        .field("pausePanel", &MyGameManager::pausePanel)
+        .field("GameOver", &MyGameManager::GameOver)
+        .field("LevelComplete", &MyGameManager::LevelComplete)
+        .field("WinWindow", &MyGameManager::WinWindow)
+        .field("TimeUpPanel", &MyGameManager::TimeUpPanel)
+        .field("ExtraTimePanel", &MyGameManager::ExtraTimePanel)
+        .field("RateUsPanel", &MyGameManager::RateUsPanel)
+        .field("newlevelcomplete", &MyGameManager::newlevelcomplete)
+        .field("TutorialPanel", &MyGameManager::TutorialPanel)
+        .field("FreeModeDialog", &MyGameManager::FreeModeDialog)
+        .field("FreeModeLevel", &MyGameManager::FreeModeLevel)
+        .field("nextButton", &MyGameManager::nextButton)
+        .field("btnSkip", &MyGameManager::btnSkip)
+        .field("TouchControls", &MyGameManager::TouchControls)
+        .field("TouchRig", &MyGameManager::TouchRig)
+        .field("VehiclePanel", &MyGameManager::VehiclePanel)
+        .field("VehicleCanvas", &MyGameManager::VehicleCanvas)
+        .field("VehicleCamera", &MyGameManager::VehicleCamera)
+        .field("AirGamePlay", &MyGameManager::AirGamePlay)
+        .field("NewFlyingBtns", &MyGameManager::NewFlyingBtns)
+        .field("TransGamePlay", &MyGameManager::TransGamePlay)
+        .field("TransformerCamera", &MyGameManager::TransformerCamera)
+        .field("RobotCamera", &MyGameManager::RobotCamera)
+        .field("AnimalCamera", &MyGameManager::AnimalCamera)
+        .field("AirCamera", &MyGameManager::AirCamera)
+        .field("MainCamera", &MyGameManager::MainCamera)
+        .field("MiniMap", &MyGameManager::MiniMap)
+        .field("EnemyBar", &MyGameManager::EnemyBar)
+        .field("Env", &MyGameManager::Env)
+        .field("SelManager", &MyGameManager::SelManager)
+        .field("AIController", &MyGameManager::AIController)
+        .field("hero", &MyGameManager::hero)
+        .field("playerfires", &MyGameManager::playerfires)
+        .field("mm", &MyGameManager::mm)
+        .field("mm2", &MyGameManager::mm2)
+        .field("mm3", &MyGameManager::mm3)
+        .field("KillFlyEnemy", &MyGameManager::KillFlyEnemy)
+        .field("KillGroundEnemy", &MyGameManager::KillGroundEnemy)
+        .field("UpperLimit", &MyGameManager::UpperLimit)
+        .field("TrasformerPlayers", &MyGameManager::TrasformerPlayers)
+        .field("CarRunning", &MyGameManager::CarRunning)
+        .field("vr", &MyGameManager::vr);
+    t.op("btn_Done", &MyGameManager::btn_Done)
+        .op("UpdateLevelScore", &MyGameManager::UpdateLevelScore)
+        .op("LevelPoint", &MyGameManager::LevelPoint)
+        .op("btn_pause", &MyGameManager::btn_pause)
+        .op("btn_resume", &MyGameManager::btn_resume)
+        .op("BtnExtraTime", &MyGameManager::BtnExtraTime)
+        .op("ExtraTimeSuccess", &MyGameManager::ExtraTimeSuccess)
+        .op("ExtraTimeFail", &MyGameManager::ExtraTimeFail)
+        .op("btn_Skip", &MyGameManager::btn_Skip)
+        .op("SuccessSkipVideo", &MyGameManager::SuccessSkipVideo)
+        .op("btn_Next", &MyGameManager::btn_Next)
+        .op("btn_Rate", &MyGameManager::btn_Rate)
+        .op("newnext", &MyGameManager::newnext)
+        .op("btnRateLatter", &MyGameManager::btnRateLatter)
+        .op("rateuspanelfalse", &MyGameManager::rateuspanelfalse)
+        .op("btn_Replay", &MyGameManager::btn_Replay)
+        .op("btn_MainMenu", &MyGameManager::btn_MainMenu)
+        .op("ActiveTutorialPanel", &MyGameManager::ActiveTutorialPanel)
+        .op("DeActiveTutorialPanel", &MyGameManager::DeActiveTutorialPanel)
+        .op("MakeBoolTrue", &MyGameManager::MakeBoolTrue)
+        .op("MakeBoolFalse", &MyGameManager::MakeBoolFalse)
+        .op("ResetValue", &MyGameManager::ResetValue)
+        .op("PlaySound", &MyGameManager::PlaySound)
+        .op("TargetForEachLevel", &MyGameManager::TargetForEachLevel)
+        .op("TargetAssigner", &MyGameManager::TargetAssigner)
+        .op("TargetMinus", &MyGameManager::TargetMinus)
+        .op("ActiveWinWindow", &MyGameManager::ActiveWinWindow);
+}
+
+MS_REGISTER_TYPE(MyGameManager);

@@ -1,0 +1,139 @@
+#pragma once
+// The level controller: one play of one level. Reads the chosen mode, character and level from
+// the progress record, counts the time down, watches score and health, and ends the level in
+// level complete, game over or (free roam) time up; pause, extra time, skip, next, replay and
+// main menu. Publishes itself in Instance.
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/kits/MapMarker.h"
+#include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/HeroWeapon.h"
+
+class MyGameManager : public platform::Behaviour {
+public:
+    using SceneObject = platform::SceneObject;
+    template <typename T>
+    using Handle = platform::Handle<T>;
+
+    // Statics shared with enemies, pickups, weapons and form switches; reset at level start.
+    static inline Handle<MyGameManager> Instance;
+    static inline int PlayerHealth = 1000;
+    static inline bool GameEnd = false;
+    static inline bool GamePaused = false;
+    static inline int CurPlayerType = 1;
+    static inline int PlayerNumber = 1;
+    static inline int CurPlayerStatus = 0;
+    static inline int LastType = 1;
+    static inline bool ChangeEventCall = false;
+
+    // Level data.
+    int gameMode = 0;
+    int curLevel = 1;
+    int curPlayer = 1;
+    int totalLevels = 10;
+    std::vector<SceneObject> Levels;
+    std::vector<std::string> LevelObjectiveText;
+    std::vector<float> TimeForEachLevel;
+    float myTime = 0.0f;
+    std::string Minuts;
+    std::string Seconds;
+    Handle<platform::Text> TimeForGame;
+    int ActualTarget = 0;
+    Handle<platform::Text> TargetLeftText;
+    Handle<platform::Text> LevelScore;
+    SceneObject CointGetText;
+    Handle<platform::Slider> PlayerHSlider;
+    SceneObject HealthImg;
+    platform::AudioClip GunPick;
+    platform::AudioClip GPSound;
+    std::vector<platform::AudioClip> BtnClickClip;
+    Handle<platform::AudioSource> srcBtnClick;
+
+    // Panels.
+    SceneObject GamePlayPanel, InstructionPanel, pausePanel, GameOver, LevelComplete, WinWindow,
+        TimeUpPanel, ExtraTimePanel, RateUsPanel, newlevelcomplete, TutorialPanel,
+        FreeModeDialog, FreeModeLevel;
+    SceneObject nextButton, btnSkip;
+    SceneObject TouchControls, TouchRig;
+    SceneObject VehiclePanel, VehicleCanvas, VehicleCamera;
+    SceneObject AirGamePlay, NewFlyingBtns, TransGamePlay;
+    SceneObject TransformerCamera, RobotCamera, AnimalCamera, AirCamera, MainCamera;
+    SceneObject MiniMap;
+    SceneObject EnemyBar;
+    SceneObject Env;
+    SceneObject SelManager;
+    SceneObject AIController;
+    Handle<HeroWeapon> hero;
+    bool playerfires = false;
+    std::vector<Handle<platform::MapMarker>> mm, mm2, mm3;
+    SceneObject KillFlyEnemy, KillGroundEnemy, UpperLimit;
+
+    // Forms the level controller itself shows and hides.
+    std::vector<SceneObject> TrasformerPlayers;
+    SceneObject CarRunning;
+    Handle<platform::ThirdPersonCharacter> vr;
+
+    // Hooks.
+    void on_create() override;
+    void on_enable() override;
+    void on_start() override;
+    void on_update() override;
+
+    // Operations bound to buttons, animation events and other behaviours.
+    void btn_Done();
+    void UpdateLevelScore(int val);
+    void LevelPoint(int val);
+    void btn_pause();
+    void btn_resume();
+    void BtnExtraTime();
+    void ExtraTimeSuccess();
+    void ExtraTimeFail();
+    void btn_Skip();
+    void SuccessSkipVideo();
+    void btn_Next();
+    void btn_Rate();
+    void newnext();
+    void btnRateLatter();
+    void rateuspanelfalse();
+    void btn_Replay();
+    void btn_MainMenu();
+    void ActiveTutorialPanel();
+    void DeActiveTutorialPanel();
+    void MakeBoolTrue() { playerfires = true; }
+    void MakeBoolFalse() { playerfires = false; }
+    void ResetValue() { CurPlayerStatus = 0; }
+    void PlaySound(int Index);
+    void TargetForEachLevel(int currentlevelon);
+    void TargetAssigner();
+    void TargetMinus();
+    void ActiveWinWindow();
+
+    /// "mm:ss" as the level's clock shows it: minutes with two digits, seconds of the minute
+    /// rounded half to even (so 59.6 s shows 00:60).
+    static std::string FormatTime(float seconds_left, std::string* minutes = nullptr,
+                                  std::string* seconds = nullptr);
+    /// Score target of a level number, or -1 outside the table.
+    static int TargetOfLevel(int level);
+
+    static void describe(platform::Type<MyGameManager>& t);
+
+private:
+    platform::Sequence waitGameOver();
+    platform::Sequence waitlevelComplete();
+    platform::Sequence WaitTimeUp();
+    void StartGameOver();
+    void StartLevelComplete();
+    void UnlockNextLevel();
+    void ReloadCurrentScene();
+    int mode_slot() const { return gameMode - 2; }
+    int character_slot() const { return curPlayer - 1; }
+    /// Element `index` of a scene array, or null with an error naming the array.
+    SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
+};

@@ -1,0 +1,82 @@
+#include "progress/levelManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/Sound.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/store/SettingsStore.h"
+#include "progress/Preferences.h"
+
+using namespace platform;
+
+namespace {
+void show(SceneObject o, bool on) {
+    if (o) o.set_active(on);
+}
+}  // namespace
+
+void levelManager::describe(Type<levelManager>& t) {
+    t.static_field("Instance", &levelManager::Instance)
+        .field("Levels", &levelManager::Levels)
+        .field("Players", &levelManager::Players)
+        .field("spawningPoints", &levelManager::spawningPoints)
+        .field("curLevel", &levelManager::curLevel)
+        .field("selectedPlayer", &levelManager::selectedPlayer)
+        .field("gamemode", &levelManager::gamemode)
+        .field("LevelOnCamera", &levelManager::LevelOnCamera)
+        .field("CutScene", &levelManager::CutScene)
+        .field("InstructionPanel", &levelManager::InstructionPanel)
+        .field("InstructionPanel2", &levelManager::InstructionPanel2)
+        .field("CanvasGP", &levelManager::CanvasGP)
+        .field("GPSound", &levelManager::GPSound)
+        .op("LevelActive", &levelManager::LevelActive)
+        .op("PlayGame", &levelManager::PlayGame);
+}
+
+SceneObject levelManager::at(const std::vector<SceneObject>& list, int index,
+                             const char* name) const {
+    if (index >= 0 && index < static_cast<int>(list.size())) return list[index];
+    log_error("levelManager on '", object().path(), "': ", name, "[", index,
+              "] is outside the scene's ", list.size(), " entries; skipped");
+    return {};
+}
+
+void levelManager::on_start() {
+    Instance = this;
+    Preferences& p = Preferences::Instance();
+    curLevel = p.Level();
+    selectedPlayer = p.Itemselected();
+    gamemode = p.GameMode();
+    intro_animation_ = LevelOnCamera.get_component<Animator>();
+    if (gamemode < 2 || gamemode > 6) {
+        show(LevelOnCamera, false);
+        return;
+    }
+    show(at(Levels, curLevel - 1, "Levels"), true);
+    show(InstructionPanel, true);
+    show(CanvasGP, true);
+    PlacePlayer();
+}
+
+void levelManager::LevelActive() { show(at(Levels, curLevel - 1, "Levels"), true); }
+
+void levelManager::PlayGame() {
+    SettingsStore& store = SettingsStore::current();
+    store.set_int("CutScene", 1);
+    store.save();
+    world().service<Sound>().play_music(GPSound, 0.8f);
+    show(CutScene, false);
+    show(at(Levels, curLevel - 1, "Levels"), true);
+    show(InstructionPanel2, false);
+    show(InstructionPanel, true);
+    show(CanvasGP, true);
+    PlacePlayer();
+}
+
+void levelManager::PlacePlayer() {
+    SceneObject player = at(Players, selectedPlayer - 1, "Players");
+    SceneObject spawn = at(spawningPoints, curLevel - 1, "spawningPoints");
+    if (player && spawn) player.set_position_and_rotation(spawn.position(), spawn.rotation());
+}
+
+MS_REGISTER_TYPE(levelManager);

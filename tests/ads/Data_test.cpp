@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "ads/Data.h"
+#include "progress/MyGameManager.h"
+#include "support/WorldFixture.h"
+
+using namespace platform;
+
+// Stand-ins for screens that are built later; they carry the real names so the relay finds them
+// exactly as it will find the real ones.
+class ItemSelectionMain : public Behaviour {
+public:
+    int paid = 0;
+    void RewardedCoinsSuccess() { ++paid; }
+    static void describe(Type<ItemSelectionMain>& t) {
+        t.op("RewardedCoinsSuccess", &ItemSelectionMain::RewardedCoinsSuccess);
+    }
+};
+
+class LevelSelection : public Behaviour {
+public:
+    static inline Handle<LevelSelection> Instance;
+    int numToUnlock = 0;
+    std::vector<int> unlocked;
+    void VideoWatched(int Num) {
+        numToUnlock = Num;
+        Data::value = 2;
+    }
+    void OnSuccessWatchVideo() { unlocked.push_back(numToUnlock); }
+    static void describe(Type<LevelSelection>& t) {
+        t.static_field("Instance", &LevelSelection::Instance)
+            .op("OnSuccessWatchVideo", &LevelSelection::OnSuccessWatchVideo);
+    }
+};
+
+MS_REGISTER_TYPE(ItemSelectionMain);
+MS_REGISTER_TYPE(LevelSelection);
+
+namespace {
+
+using DataTest = testing_support::WorldFixture;
+
+TEST_F(DataTest, ARewardReportedTwiceRunsTheLastCallbackAgain) {
+    SceneObject screen = world().create_object("ItemSelection");
+    auto* items = screen.add_component<ItemSelectionMain>();
+    Data::value = 1;
+    Data::RewardedAdWatched();
+    Data::RewardedAdWatched();
+    EXPECT_EQ(items->paid, 2);
+    EXPECT_EQ(Data::value, 1);
+}
+
+TEST_F(DataTest, NoRequestOrAnUnknownCodePaysNothing) {
+    auto* items = world().create_object("ItemSelection").add_component<ItemSelectionMain>();
+    for (int code : {0, -3, 16, 99}) {
+        Data::value = code;
+        Data::RewardedAdWatched();
+    }
+    EXPECT_EQ(items->paid, 0);
+    EXPECT_EQ(log_.count(LogLevel::Error), 0);
+}
+
+TEST_F(DataTest, AnInactiveScreenFoundByNamePaysNothing) {
+    SceneObject screen = world().create_object("ItemSelection");
+    auto* items = screen.add_component<ItemSelectionMain>();
+    screen.set_active(false);
+    Data::value = 1;
+    Data::RewardedAdWatched();
+    EXPECT_EQ(items->paid, 0);
+    screen.set_active(true);
+    Data::RewardedAdWatched();
+    EXPECT_EQ(items->paid, 1);
+}
+
+TEST_F(DataTest, LevelUnlockVideoPaysTheLevelStoredWithTheLatestRequest) {
+    SceneObject scroll = world().create_object("LevelSelectionScroll");
+    auto* levels = scroll.add_component<LevelSelection>();
+    levels->VideoWatched(4);
+    levels->VideoWatched(6);
+    Data::RewardedAdWatched();
+    EXPECT_EQ(levels->unlocked, (std::vector<int>{6}));
+}
+
+TEST_F(DataTest, SingleInstanceReceiversAndMissingOnesAreDroppedQuietly) {
+    Data::value = 14;  // the level screen's coin video: its Instance is not set
+    Data::RewardedAdWatched();
+    Data::value = 9;  // the level-complete panel is not built into this program yet
+    Data::RewardedAdWatched();
+    Data::value = 13;  // no level controller running
+    Data::RewardedAdWatched();
+    EXPECT_EQ(log_.count(LogLevel::Error), 0);
+}
+
+TEST_F(DataTest, TheRelayObjectSurvivesSceneLoads) {
+    use_scene_dir({"A"});
+    write_scene("A", R"({"objects": [{"name": "Relay", "components": [{"type": "Data"}]}]})");
+    ASSERT_TRUE(scene_manager().load_now("A"));
+    SceneObject relay = world().find("Relay");
+    frames(1);
+    ASSERT_TRUE(scene_manager().load_now("A"));
+    EXPECT_TRUE(relay);
+}
+
+}  // namespace

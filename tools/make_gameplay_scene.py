@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Writes scenes/GamePlay.scene.json, the level scene (build index 2).
+
+The scene is regular but large, so it is generated; the output is committed and checked by
+`mechashift check-scenes`. Run: python3 tools/make_gameplay_scene.py
+"""
+import json
+import math
+import os
+
+TOTAL_LEVELS = 10
+ROBOTS = 5
+# Seconds per level, level 1 first.
+LEVEL_TIMES = [90, 100, 110, 120, 130, 140, 150, 160, 170, 180]
+OBJECTIVES = [
+    "Destroy the enemy robots patrolling the square.",
+    "Clear the crossroads of enemy robots.",
+    "Wipe out the robots guarding the depot.",
+    "Stop the robot squad before time runs out.",
+    "Break the enemy line at the bridge.",
+    "Hunt the robots hiding between the towers.",
+    "Defend the plaza against the robot wave.",
+    "Take down the armoured robot patrol.",
+    "Crush the robots around the harbour.",
+    "Defeat the last robot army of the city.",
+]
+GROUND_ENEMIES_PER_LEVEL = 8
+FLYING_ENEMIES_PER_LEVEL = 3
+
+
+def obj(name, components=None, children=None, active=True, position=None, rotation=None,
+        scale=None, tag=None, layer=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_name, enabled=None, **fields):
+    c = {"type": type_name}
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def text(name, value="", font_size=24, active=True, position=None):
+    return obj(name, [comp("Text", text=value, font_size=font_size)], active=active,
+               position=position)
+
+
+def button(name, op, label=None, arg=None, target="GameManager", component="MyGameManager"):
+    action = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        action["arg"] = arg
+    return obj(name, [comp("Button", on_click=[action])],
+               children=[text("Label", label or name, 20)])
+
+
+def panel(name, children=None, active=False):
+    return obj(name, children=children or [], active=active)
+
+
+def level_root(n):
+    ground = []
+    for k in range(GROUND_ENEMIES_PER_LEVEL):
+        a = 2 * math.pi * k / GROUND_ENEMIES_PER_LEVEL
+        r = 40 + 6 * n
+        ground.append(obj(f"EnemyRobot{k + 1}", [comp("MapMarker")], tag="RoboEnemy",
+                          layer="Enemy",
+                          position=[round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]))
+    flying = []
+    for k in range(FLYING_ENEMIES_PER_LEVEL):
+        a = 2 * math.pi * k / FLYING_ENEMIES_PER_LEVEL
+        flying.append(obj(f"Flyer{k + 1}", [comp("MapMarker", shown=False)], tag="Enemy",
+                          layer="Enemy",
+                          position=[round(60 * math.cos(a), 2), 30, round(60 * math.sin(a), 2)]))
+    return obj(f"Level{n}", active=False, children=[
+        obj("Intro", children=[obj("StartMarker")]),
+        obj("GroundEnemies", children=ground),
+        obj("FlyingEnemies", children=flying, active=False),
+    ])
+
+
+def robot(k):
+    return obj(f"Robot{k}", [comp("ThirdPersonCharacter", camera="Cameras/TransformerCamera")],
+               active=False, tag="Player", layer="Player")
+
+
+def buildings():
+    out = []
+    for i, (x, z, w, d, h) in enumerate([
+            (-60, -60, 20, 20, 30), (60, -60, 24, 18, 40), (-60, 60, 18, 26, 25),
+            (60, 60, 22, 22, 50), (0, 110, 40, 12, 20), (0, -110, 40, 12, 20),
+            (110, 0, 12, 40, 35), (-110, 0, 12, 40, 35)]):
+        out.append(obj(f"Building{i + 1}", [comp("BoxCollider", size=[w, h, d]),
+                                            comp("NavMeshSource", area="obstacle")],
+                       position=[x, h / 2, z], layer="Default"))
+    return out
+
+
+def game_manager():
+    gm = "GameManager"
+    fields = {
+        "totalLevels": TOTAL_LEVELS,
+        "Levels": [f"Levels/Level{n}" for n in range(1, TOTAL_LEVELS + 1)],
+        "LevelObjectiveText": OBJECTIVES,
+        "TimeForEachLevel": LEVEL_TIMES,
+        "TimeForGame": "Canvas/GamePlayPanel/Time",
+        "TargetLeftText": "Canvas/GamePlayPanel/Target",
+        "LevelScore": "Canvas/GamePlayPanel/Score",
+        "CointGetText": "Canvas/GamePlayPanel/PointsPopup",
+        "PlayerHSlider": "Canvas/GamePlayPanel/HealthBar",
+        "HealthImg": "Canvas/GamePlayPanel/HealthIcon",
+        "GunPick": "gun_pickup",
+        "GPSound": "gameplay_music",
+        "BtnClickClip": ["click", "click_soft"],
+        "GamePlayPanel": "Canvas/GamePlayPanel",
+        "InstructionPanel": "Canvas/InstructionPanel",
+        "pausePanel": "Canvas/PausePanel",
+        "GameOver": "Canvas/GameOver",
+        "LevelComplete": "Canvas/LevelComplete",
+        "WinWindow": "Canvas/WinWindow",
+        "TimeUpPanel": "Canvas/TimeUpPanel",
+        "ExtraTimePanel": "Canvas/ExtraTimePanel",
+        "RateUsPanel": "Canvas/RateUsPanel",
+        "newlevelcomplete": "Canvas/NewLevelComplete",
+        "TutorialPanel": "Canvas/TutorialPanel",
+        "FreeModeDialog": "Canvas/FreeModeDialog",
+        "FreeModeLevel": "FreeModeLevel",
+        "nextButton": "Canvas/LevelComplete/Next",
+        "btnSkip": "Canvas/GameOver/Skip",
+        "TouchControls": "Canvas/TouchControls",
+        "TouchRig": "Canvas/TouchRig",
+        "VehiclePanel": "Canvas/VehiclePanel",
+        "VehicleCanvas": "Canvas/VehicleCanvas",
+        "VehicleCamera": "Cameras/VehicleCamera",
+        "AirGamePlay": "Canvas/AirGamePlay",
+        "NewFlyingBtns": "Canvas/NewFlyingBtns",
+        "TransGamePlay": "Canvas/TransGamePlay",
+        "TransformerCamera": "Cameras/TransformerCamera",
+        "RobotCamera": "Cameras/RobotCamera",
+        "AnimalCamera": "Cameras/AnimalCamera",
+        "AirCamera": "Cameras/AirCamera",
+        "MainCamera": "Cameras/MainCamera",
+        "MiniMap": "MiniMap",
+        "EnemyBar": "Canvas/EnemyBar",
+        "Env": "Env",
+        "SelManager": "Canvas/SelManager",
+        "AIController": "AIController",
+        "KillFlyEnemy": "Canvas/GamePlayPanel/KillFlyEnemy",
+        "KillGroundEnemy": "Canvas/GamePlayPanel/KillGroundEnemy",
+        "UpperLimit": "UpperLimit",
+        "TrasformerPlayers": [f"PlayerRig/Robot{k}" for k in range(1, ROBOTS + 1)],
+    }
+    return obj(gm, [comp("MyGameManager", **fields), comp("AudioSource", play_on_awake=False)])
+
+
+def level_manager():
+    return obj("LevelManager", [comp(
+        "levelManager",
+        Levels=[f"Levels/Level{n}" for n in range(1, TOTAL_LEVELS + 1)],
+        # Every character slot moves the rig that carries all the robots, so whichever robot the
+        # mode shows stands on the level's spawn point.
+        Players=["PlayerRig"] * ROBOTS,
+        spawningPoints=[f"SpawnPoints/Spawn{n}" for n in range(1, TOTAL_LEVELS + 1)],
+        LevelOnCamera="Cameras/LevelOnCamera",
+        CutScene="CutScene",
+        InstructionPanel="Canvas/InstructionPanel",
+        InstructionPanel2="Canvas/InstructionPanel2",
+        CanvasGP="Canvas",
+        GPSound="gameplay_music")])
+
+
+def intro_camera():
+    controller = {
+        "default": "Intro",
+        "states": [{"name": "Intro", "length": 3.0,
+                    "events": [{"time": 3.0, "op": "StopLevelCamera"}]}],
+    }
+    return obj("LevelOnCamera", [comp("Animator", controller=controller),
+                                 comp("LevelStartCamera")], position=[0, 40, -80],
+               rotation=[25, 0, 0])
+
+
+def cameras():
+    return obj("Cameras", children=[
+        obj("TransformerCamera", [comp("ThirdPersonCamera", target="PlayerRig/Robot1")],
+            active=False, position=[0, 4, -8]),
+        obj("RobotCamera", position=[0, 4, -8]),
+        obj("VehicleCamera", active=False, position=[0, 5, -12]),
+        obj("AnimalCamera", active=False, position=[0, 5, -10]),
+        obj("AirCamera", active=False, position=[0, 20, -20]),
+        obj("MainCamera", position=[0, 30, -60]),
+        intro_camera(),
+    ])
+
+
+def canvas():
+    return obj("Canvas", children=[
+        panel("GamePlayPanel", [
+            text("Time", "00:00", 32), text("Target", "0", 24), text("Score", "0", 24),
+            obj("HealthBar", [comp("Slider", min_value=0, max_value=1000, value=1000)]),
+            obj("HealthIcon"),
+            text("PointsPopup", "", 28, active=False),
+            text("KillFlyEnemy", "Destroy the flying enemies", 20, active=False),
+            text("KillGroundEnemy", "Destroy the ground enemies", 20, active=False),
+            button("Pause", "btn_pause", "II"),
+            button("ExtraTime", "BtnExtraTime", "+60 s"),
+        ]),
+        panel("InstructionPanel", [obj("Objective", [comp("Text", text="", font_size=26),
+                                                     comp("Typewriter")])]),
+        panel("InstructionPanel2", [text("Objective", "", 26)]),
+        panel("PausePanel", [button("Resume", "btn_resume"), button("Replay", "btn_Replay"),
+                             button("MainMenu", "btn_MainMenu", "Main menu")]),
+        panel("GameOver", [text("Title", "Game Over", 40), button("Replay", "btn_Replay"),
+                           button("Skip", "btn_Skip", "Skip level"),
+                           button("MainMenu", "btn_MainMenu", "Main menu")]),
+        panel("LevelComplete", [text("Title", "Level Complete", 40), button("Next", "btn_Next"),
+                                button("Replay", "btn_Replay"),
+                                button("MainMenu", "btn_MainMenu", "Main menu")]),
+        panel("WinWindow", [text("Title", "Mission accomplished", 40)]),
+        panel("TimeUpPanel", [text("Title", "Time Up", 40), button("Replay", "btn_Replay"),
+                              button("MainMenu", "btn_MainMenu", "Main menu")]),
+        panel("ExtraTimePanel", [button("Watch", "BtnExtraTime", "Watch a video: +60 s"),
+                                 button("NoThanks", "ExtraTimeFail", "No thanks")]),
+        panel("RateUsPanel", [text("Title", "Enjoying the game?", 32), button("Rate", "btn_Rate"),
+                              button("Later", "btnRateLatter"),
+                              button("Close", "rateuspanelfalse")]),
+        panel("NewLevelComplete", [button("Next", "newnext")]),
+        panel("TutorialPanel", [text("Hint", "Hold T to fly higher", 26),
+                                button("Close", "DeActiveTutorialPanel", "OK")]),
+        panel("FreeModeDialog", [text("Hint", "Free roam: explore the city", 26)]),
+        panel("TouchControls"),
+        panel("TouchRig", active=True),
+        panel("VehiclePanel"),
+        panel("VehicleCanvas"),
+        panel("AirGamePlay"),
+        panel("NewFlyingBtns"),
+        panel("TransGamePlay", [obj("FireButton", [comp("Button", on_click=[
+            {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])])]),
+        obj("EnemyBar", [comp("Animator", enabled=False, controller={
+                "states": [{"name": "Pulse", "length": 1.0, "loop": True}]}),
+            comp("AudioSource", enabled=False, clip="enemy_alarm", play_on_awake=False)]),
+        panel("SelManager", active=True),
+    ])
+
+
+def scene():
+    return {
+        "scene": "GamePlay",
+        "objects": [
+            game_manager(),
+            level_manager(),
+            obj("Env", active=False, children=[
+                obj("Ground", [comp("BoxCollider", size=[2000, 1, 2000]),
+                               comp("NavMeshSource", area="walkable")],
+                    position=[0, -0.5, 0], layer="Ground"),
+            ] + buildings()),
+            obj("SpawnPoints", children=[
+                obj(f"Spawn{n}", position=[0, 0.1, -20 - 2 * n]) for n in range(1, TOTAL_LEVELS + 1)]),
+            obj("PlayerRig", children=[robot(k) for k in range(1, ROBOTS + 1)]),
+            obj("Levels", children=[level_root(n) for n in range(1, TOTAL_LEVELS + 1)]),
+            cameras(),
+            obj("MiniMap", [comp("MiniMap")]),
+            obj("AIController", active=False),
+            obj("CutScene", active=False),
+            obj("FreeModeLevel", active=False),
+            obj("UpperLimit", position=[0, 120, 0]),
+            canvas(),
+        ],
+    }
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "scenes", "GamePlay.scene.json")
+    with open(path, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()
