@@ -102,6 +102,99 @@ def robot(k):
                active=False, tag="Player", layer="Player")
 
 
+def forms(k):
+    """The other forms of character k: the car, the flying car, the lion, the flying lion and
+    the ship. All start hidden; the transitions show them."""
+    return [
+        obj(f"Car{k}", active=False, tag="Player", layer="Player"),
+        obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
+            tag="FlyCar", layer="Player"),
+        obj(f"Lion{k}", [comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")], active=False,
+            tag="Player", layer="Player"),
+        obj(f"FlyingLion{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
+            tag="FlyCar", layer="Player"),
+        obj(f"Ship{k}", [comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")], active=False,
+            tag="Player", layer="Player"),
+    ]
+
+
+# Conversion rigs. Each plays one clip whose two events swap the animated model for the next
+# form in the order the form switch expects, then hides the rig so that showing it replays it.
+CONVERT_S = 2.0
+FIRST_EVENT_S = 0.8
+SECOND_EVENT_S = 1.6
+
+
+def rig_animator(first, second, extra_events=()):
+    events = [{"time": FIRST_EVENT_S, "op": first}, {"time": SECOND_EVENT_S, "op": second}]
+    events += list(extra_events)
+    events.append({"time": CONVERT_S, "op": "Hide"})
+    events.sort(key=lambda e: e["time"])
+    return comp("Animator", controller={"states": [
+        {"name": "Convert", "length": CONVERT_S, "events": events}]})
+
+
+def car_rig(name, k, robot_first):
+    base = f"Rigs/{name}"
+    fields = dict(AnimatedCar=f"{base}/AnimatedCar", Robot=f"{base}/Robot",
+                  RobotRotater=f"{base}/RobotRotater", PlayerTrans=f"PlayerRig/Robot{k}",
+                  PlayerCar=f"PlayerRig/Car{k}",
+                  FormulaMisileBtn="Canvas/VehicleCanvas/FormulaMissile",
+                  FormulaUnlockMisileBtn="Canvas/VehicleCanvas/FormulaUnlockMissile")
+    if robot_first:
+        anim = rig_animator("TrasformerToCarAnimatedEvent", "CarToTrasformerAnimatedEvent",
+                            [{"time": 1.8, "op": "ResetCamera"}])
+        start = f"{base}/Robot"
+    else:
+        anim = rig_animator("CarToTrasformerAnimatedEvent", "TrasformerToCarAnimatedEvent")
+        start = f"{base}/AnimatedCar"
+    return obj(name, [comp("TransformerToCar", **fields), anim, comp("ActiveSwitch"),
+                      comp("ConversionEffects", Effect1=start)], active=False, children=[
+        obj("Robot", active=robot_first), obj("RobotRotater", active=False),
+        obj("AnimatedCar", active=not robot_first)])
+
+
+def creature_rig(name, k, robot_first, ship):
+    base = f"Rigs/{name}"
+    creature = f"PlayerRig/{'Ship' if ship else 'Lion'}{k}"
+    fields = dict(AnimatedLion=f"{base}/AnimatedLion", Robot=f"{base}/Robot",
+                  RobotRotater=f"{base}/RobotRotater", PlayerTrans=f"PlayerRig/Robot{k}",
+                  LionPlayer=creature, TransformerCamera="Cameras/TransformerCamera",
+                  TouchControls="Canvas/TouchControls",
+                  RobotToLionButton="Canvas/TransGamePlay/RobotToLion",
+                  LionToRobotButton="Canvas/CreatureControls/LionToRobot",
+                  AnimalCamera="Cameras/AnimalCamera",
+                  RobotPlayerCamera="Cameras/TransformerCamera",
+                  ZebraFireButton="Canvas/CreatureControls/CreatureFire",
+                  BullMisileBtn="Canvas/CreatureControls/BullMissile",
+                  BullUnlockMisileBtn="Canvas/CreatureControls/BullUnlockMissile",
+                  BtnUp="Canvas/CreatureControls/Up", BtnDown="Canvas/CreatureControls/Down",
+                  RobotControlBtns=[f"Canvas/TransGamePlay/RobotButton{i}" for i in range(11)])
+    if robot_first:
+        anim = rig_animator("TrasformerToCarAnimatedEvent", "CarToTrasformerAnimatedEvent")
+        start = f"{base}/Robot"
+    else:
+        anim = rig_animator("CarToTrasformerAnimatedEvent", "TrasformerToCarAnimatedEvent")
+        start = f"{base}/AnimatedLion"
+    behaviour = "TransformerToShip" if ship else "TransformerToLion"
+    return obj(name, [comp(behaviour, **fields), anim, comp("ActiveSwitch"),
+                      comp("ConversionEffects", Effect1=start)], active=False, children=[
+        obj("Robot", active=robot_first), obj("RobotRotater", active=False),
+        obj("AnimatedLion", active=not robot_first)])
+
+
+def rigs():
+    out = []
+    for k in range(1, ROBOTS + 1):
+        out.append(car_rig(f"RobotToCar{k}", k, True))
+        out.append(car_rig(f"CarToRobot{k}", k, False))
+        out.append(creature_rig(f"RobotToLion{k}", k, True, False))
+        out.append(creature_rig(f"LionToRobot{k}", k, False, False))
+        out.append(creature_rig(f"RobotToShip{k}", k, True, True))
+        out.append(creature_rig(f"ShipToRobot{k}", k, False, True))
+    return obj("Rigs", children=out)
+
+
 def buildings():
     out = []
     for i, (x, z, w, d, h) in enumerate([
@@ -167,6 +260,33 @@ def game_manager():
         "KillGroundEnemy": "Canvas/GamePlayPanel/KillGroundEnemy",
         "UpperLimit": "UpperLimit",
         "TrasformerPlayers": [f"PlayerRig/Robot{k}" for k in range(1, ROBOTS + 1)],
+        "CarPlayers": [f"PlayerRig/Car{k}" for k in range(1, ROBOTS + 1)],
+        "FlyingCars": [f"PlayerRig/FlyingCar{k}" for k in range(1, ROBOTS + 1)],
+        "FlyingLions": [f"PlayerRig/FlyingLion{k}" for k in range(1, ROBOTS + 1)],
+        "LionPlayer": [f"PlayerRig/Lion{k}" for k in range(1, ROBOTS + 1)],
+        "RotatingTransformer": [f"Rigs/RobotToCar{k}" for k in range(1, ROBOTS + 1)],
+        "RoboRotater": [f"Rigs/RobotToCar{k}/RobotRotater" for k in range(1, ROBOTS + 1)],
+        "FormulaToRobotAnim": [f"Rigs/CarToRobot{k}" for k in range(1, ROBOTS + 1)],
+        "RobotToLionAnimPlayer": [f"Rigs/RobotToLion{k}" for k in range(1, ROBOTS + 1)],
+        # The creature's way back: lions in mode 5 (slot 3), ships in mode 6 (slot 4), so the
+        # one "back to robot" button serves both creatures.
+        "LionToRobotAnimPlayer": [f"Rigs/LionToRobot{k}" for k in range(1, ROBOTS)] +
+                                 [f"Rigs/ShipToRobot{ROBOTS}"],
+        "RobotToShipAnimPlayer": [f"Rigs/RobotToShip{k}" for k in range(1, ROBOTS + 1)],
+        "ShipToRobotAnimPlayer": [f"Rigs/ShipToRobot{k}" for k in range(1, ROBOTS + 1)],
+        "RobotToTruckButton": "Canvas/TransGamePlay/RobotToTruck",
+        "RobotToLionButton": "Canvas/TransGamePlay/RobotToLion",
+        "RobotToSpaceShipButton": "Canvas/TransGamePlay/RobotToShip",
+        "LionToRobotButton": "Canvas/CreatureControls/LionToRobot",
+        "LionToFlyLionBtn": "Canvas/CreatureControls/LionToFlyLion",
+        "FlyingLionToLionBtn": "Canvas/AirGamePlay/FlyingLionToLion",
+        "FlyCarButton": "Canvas/AirGamePlay/Land",
+        "FlyingCarFiring": "Canvas/AirGamePlay/Fire",
+        "CarFiringControlBtn": "Canvas/VehicleCanvas/CarFire",
+        "SweatchWeaponButton": "Canvas/TransGamePlay/SwitchWeapon",
+        "btnPauseO": "Canvas/GamePlayPanel/Pause",
+        "conversionsound": "conversion",
+        "RobotToBike": "robot_to_bike",
     }
     return obj(gm, [comp("MyGameManager", **fields), comp("AudioSource", play_on_awake=False)])
 
@@ -205,7 +325,7 @@ def cameras():
         obj("RobotCamera", position=[0, 4, -8]),
         obj("VehicleCamera", active=False, position=[0, 5, -12]),
         obj("AnimalCamera", active=False, position=[0, 5, -10]),
-        obj("AirCamera", active=False, position=[0, 20, -20]),
+        obj("AirCamera", [comp("CarCamera")], active=False, position=[0, 20, -20]),
         obj("MainCamera", position=[0, 30, -60]),
         intro_camera(),
     ])
@@ -246,14 +366,36 @@ def canvas():
         panel("TutorialPanel", [text("Hint", "Hold T to fly higher", 26),
                                 button("Close", "DeActiveTutorialPanel", "OK")]),
         panel("FreeModeDialog", [text("Hint", "Free roam: explore the city", 26)]),
-        panel("TouchControls"),
+        obj("TouchControls", [comp("TouchControls", control_sets=[
+                "Canvas/TouchControls/RobotSet", "Canvas/TouchControls/CarSet",
+                "Canvas/TouchControls/FlySet"])], active=False,
+            children=[panel("RobotSet", active=True), panel("CarSet"), panel("FlySet")]),
         panel("TouchRig", active=True),
         panel("VehiclePanel"),
-        panel("VehicleCanvas"),
-        panel("AirGamePlay"),
+        panel("VehicleCanvas", [
+            button("TakeOff", "CarToFlyCar", "Fly"),
+            button("ToRobot", "btnCarToTransformer", "Robot"),
+            panel("CarFire"), panel("FormulaMissile"), panel("FormulaUnlockMissile")]),
+        panel("AirGamePlay", [
+            obj("Land", [comp("TouchButton", key="T")], active=False),
+            obj("Fire", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])],
+                active=False),
+            button("FlyingLionToLion", "FlyingLionToLion", "Land")]),
         panel("NewFlyingBtns"),
-        panel("TransGamePlay", [obj("FireButton", [comp("Button", on_click=[
-            {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])])]),
+        panel("CreatureControls", [
+            button("LionToRobot", "BtnLionToRobot", "Robot"),
+            button("LionToFlyLion", "LionToFlyingLion", "Fly"),
+            panel("CreatureFire"), panel("BullMissile"), panel("BullUnlockMissile"),
+            panel("Up"), panel("Down")], active=True),
+        panel("TransGamePlay", [
+            obj("FireButton", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])]),
+            obj("RobotToTruck", [comp("TouchButton", key="E")], active=False),
+            button("RobotToLion", "BtnRobotToLion", "Lion"),
+            button("RobotToShip", "BtnRobotToShip", "Ship"),
+            button("SwitchWeapon", "switchWeapons", "Switch"),
+        ] + [panel(f"RobotButton{i}", active=True) for i in range(11)]),
         obj("EnemyBar", [comp("Animator", enabled=False, controller={
                 "states": [{"name": "Pulse", "length": 1.0, "loop": True}]}),
             comp("AudioSource", enabled=False, clip="enemy_alarm", play_on_awake=False)]),
@@ -274,11 +416,15 @@ def scene():
             ] + buildings()),
             obj("SpawnPoints", children=[
                 obj(f"Spawn{n}", position=[0, 0.1, -20 - 2 * n]) for n in range(1, TOTAL_LEVELS + 1)]),
-            obj("PlayerRig", children=[robot(k) for k in range(1, ROBOTS + 1)]),
+            obj("PlayerRig", children=[robot(k) for k in range(1, ROBOTS + 1)] +
+                [f for k in range(1, ROBOTS + 1) for f in forms(k)]),
+            rigs(),
             obj("Levels", children=[level_root(n) for n in range(1, TOTAL_LEVELS + 1)]),
             cameras(),
             obj("MiniMap", [comp("MiniMap")]),
-            obj("AIController", active=False),
+            obj("AIController", [comp("AIContoller", ActiveCamera=[
+                "Cameras/TransformerCamera", "Cameras/VehicleCamera", "Cameras/AnimalCamera"])],
+                active=False),
             obj("CutScene", active=False),
             obj("FreeModeLevel", active=False),
             obj("UpperLimit", position=[0, 120, 0]),

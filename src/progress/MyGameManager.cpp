@@ -7,6 +7,7 @@
 #include "ads/AdsIds_Zorv.h"
 #include "ads/Data.h"
 #include "ads/RewardedAdsController.h"
+#include "enemies/AIContoller.h"
 #include "platform/app/App.h"
 #include "platform/app/RemoteSettings.h"
 #include "platform/audio/Sound.h"
@@ -173,7 +174,7 @@ void MyGameManager::on_start() {
 
     if (gameMode >= 2 && gameMode <= 6) {
         SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
-        if (auto* map = MiniMap.get_component<platform::MiniMap>()) map->set_target(robot);
+        set_minimap_target(robot);
         hero = robot.get_component<HeroWeapon>();
     }
 }
@@ -183,6 +184,7 @@ void MyGameManager::btn_Done() {
     show(AIController, true);
     show(InstructionPanel, false);
     show(GamePlayPanel, true);
+    ConversionBtn();
     for (Component* c : EnemyBar.components())
         if (auto* b = dynamic_cast<Behaviour*>(c);
             b && c->type() && (c->type()->name == "Animator" || c->type()->name == "AudioSource"))
@@ -190,10 +192,10 @@ void MyGameManager::btn_Done() {
     show(TransGamePlay, true);
     if (SceneObject level = at(Levels, curLevel - 1, "Levels")) show(level.child(0), false);
     gameMode = p.GameMode();
-    SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
-    show(robot, true);
+    PlayerToOn(gameMode);
     show(TransformerCamera, true);
-    vr = robot.get_component<ThirdPersonCharacter>();
+    AimLock();
+    if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
 }
 
 void MyGameManager::on_update() {
@@ -225,6 +227,9 @@ void MyGameManager::on_update() {
         GameEnd = true;
         StartGameOver();
     }
+    // The fire button's weapon joins here with the player's weapons.
+    FormKeys();
+    ViewSwitch();
 }
 
 void MyGameManager::UpdateLevelScore(int val) {
@@ -366,7 +371,7 @@ void MyGameManager::btn_resume() {
         show(VehiclePanel, true);
     } else {
         show(TouchControls, true);
-        if (auto* map = MiniMap.get_component<platform::MiniMap>()) map->set_target(CarRunning);
+        set_minimap_target(CarRunning);
     }
 }
 
@@ -572,7 +577,35 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .field("KillGroundEnemy", &MyGameManager::KillGroundEnemy)
         .field("UpperLimit", &MyGameManager::UpperLimit)
         .field("TrasformerPlayers", &MyGameManager::TrasformerPlayers)
+        .field("CarPlayers", &MyGameManager::CarPlayers)
+        .field("FlyingCars", &MyGameManager::FlyingCars)
+        .field("FlyingLions", &MyGameManager::FlyingLions)
+        .field("LionPlayer", &MyGameManager::LionPlayer)
+        .field("RotatingTransformer", &MyGameManager::RotatingTransformer)
+        .field("RoboRotater", &MyGameManager::RoboRotater)
+        .field("FormulaToRobotAnim", &MyGameManager::FormulaToRobotAnim)
+        .field("RobotToLionAnimPlayer", &MyGameManager::RobotToLionAnimPlayer)
+        .field("LionToRobotAnimPlayer", &MyGameManager::LionToRobotAnimPlayer)
+        .field("RobotToShipAnimPlayer", &MyGameManager::RobotToShipAnimPlayer)
+        .field("ShipToRobotAnimPlayer", &MyGameManager::ShipToRobotAnimPlayer)
         .field("CarRunning", &MyGameManager::CarRunning)
+        .field("CarFlying", &MyGameManager::CarFlying)
+        .field("RobotToTruckButton", &MyGameManager::RobotToTruckButton)
+        .field("RobotToLionButton", &MyGameManager::RobotToLionButton)
+        .field("RobotToSpaceShipButton", &MyGameManager::RobotToSpaceShipButton)
+        .field("LionToRobotButton", &MyGameManager::LionToRobotButton)
+        .field("LionToFlyLionBtn", &MyGameManager::LionToFlyLionBtn)
+        .field("FlyingLionToLionBtn", &MyGameManager::FlyingLionToLionBtn)
+        .field("FlyCarButton", &MyGameManager::FlyCarButton)
+        .field("FlyingCarFiring", &MyGameManager::FlyingCarFiring)
+        .field("CarFiringControlBtn", &MyGameManager::CarFiringControlBtn)
+        .field("SweatchWeaponButton", &MyGameManager::SweatchWeaponButton)
+        .field("btnPauseO", &MyGameManager::btnPauseO)
+        .field("conversionsound", &MyGameManager::conversionsound)
+        .field("RobotToBike", &MyGameManager::RobotToBike)
+        .field("findedbull", &MyGameManager::findedbull)
+        .field("findedbull2", &MyGameManager::findedbull2)
+        .field("findedbull3", &MyGameManager::findedbull3)
         .field("vr", &MyGameManager::vr);
     t.op("btn_Done", &MyGameManager::btn_Done)
         .op("UpdateLevelScore", &MyGameManager::UpdateLevelScore)
@@ -600,7 +633,30 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .op("TargetForEachLevel", &MyGameManager::TargetForEachLevel)
         .op("TargetAssigner", &MyGameManager::TargetAssigner)
         .op("TargetMinus", &MyGameManager::TargetMinus)
-        .op("ActiveWinWindow", &MyGameManager::ActiveWinWindow);
+        .op("ActiveWinWindow", &MyGameManager::ActiveWinWindow)
+        .op("ConversionBtn", &MyGameManager::ConversionBtn)
+        .op("PlayerToOn", &MyGameManager::PlayerToOn)
+        .op("AimLock", &MyGameManager::AimLock)
+        .op("ConvertAnimToPlay", &MyGameManager::ConvertAnimToPlay)
+        .op("btnCarToTransformer", &MyGameManager::btnCarToTransformer)
+        .op("CarToFlyCar", &MyGameManager::CarToFlyCar)
+        .op("FlyCarToCar", &MyGameManager::FlyCarToCar)
+        .op("BtnRobotToLion", &MyGameManager::BtnRobotToLion)
+        .op("BtnRobotToShip", &MyGameManager::BtnRobotToShip)
+        .op("BtnLionToRobot", &MyGameManager::BtnLionToRobot)
+        .op("BtnShipToRobot", &MyGameManager::BtnShipToRobot)
+        .op("LionToFlyingLion", &MyGameManager::LionToFlyingLion)
+        .op("FlyingLionToLion", &MyGameManager::FlyingLionToLion)
+        .op("switchWeapons", &MyGameManager::switchWeapons)
+        .op("Find_bull", &MyGameManager::Find_bull)
+        .op("Find_Gorilla", &MyGameManager::Find_Gorilla)
+        .op("FindFlying", &MyGameManager::FindFlying)
+        .op("assignmaptodragon", &MyGameManager::assignmaptodragon)
+        .op("FlyEnemiesActive", &MyGameManager::FlyEnemiesActive)
+        .op("FlyEnemyMapOn", &MyGameManager::FlyEnemyMapOn)
+        .op("FlyEnemyMapOff", &MyGameManager::FlyEnemyMapOff)
+        .op("FlyEnemyOff", &MyGameManager::FlyEnemyOff)
+        .op("LandEnemiesActive", &MyGameManager::LandEnemiesActive);
 }
 
 MS_REGISTER_TYPE(MyGameManager);

@@ -75,9 +75,21 @@ public:
     std::vector<Handle<platform::MapMarker>> mm, mm2, mm3;
     SceneObject KillFlyEnemy, KillGroundEnemy, UpperLimit;
 
-    // Forms the level controller itself shows and hides.
+    // Forms and conversion rigs. Rig arrays are indexed by mode slot, form arrays by
+    // character slot (TrasformerPlayers by mode slot in modes 2-6).
     std::vector<SceneObject> TrasformerPlayers;
+    std::vector<SceneObject> CarPlayers, FlyingCars, FlyingLions, LionPlayer;
+    std::vector<SceneObject> RotatingTransformer, RoboRotater, FormulaToRobotAnim,
+        RobotToLionAnimPlayer, LionToRobotAnimPlayer, RobotToShipAnimPlayer,
+        ShipToRobotAnimPlayer;
     SceneObject CarRunning;
+    SceneObject CarFlying;
+    SceneObject RobotToTruckButton, RobotToLionButton, RobotToSpaceShipButton, LionToRobotButton,
+        LionToFlyLionBtn, FlyingLionToLionBtn, FlyCarButton, FlyingCarFiring, CarFiringControlBtn,
+        SweatchWeaponButton, btnPauseO;
+    platform::AudioClip conversionsound;
+    platform::AudioClip RobotToBike;
+    Handle<HeroWeapon> findedbull, findedbull2, findedbull3;
     Handle<platform::ThirdPersonCharacter> vr;
 
     // Hooks.
@@ -115,6 +127,36 @@ public:
     void TargetMinus();
     void ActiveWinWindow();
 
+    // Form switching.
+    void ConversionBtn();
+    void PlayerToOn(int mode);
+    void AimLock();
+    void ConvertAnimToPlay(int mode);
+    void btnCarToTransformer();
+    void CarToFlyCar();
+    void FlyCarToCar();
+    void BtnRobotToLion();
+    void BtnRobotToShip();
+    void BtnLionToRobot();
+    void BtnShipToRobot();
+    void LionToFlyingLion();
+    void FlyingLionToLion();
+    void switchWeapons();
+    void Find_bull();
+    void Find_Gorilla();
+    void FindFlying();
+    void assignmaptodragon();
+    // Enemy groups and their minimap markers.
+    void FlyEnemiesActive();
+    void FlyEnemyMapOn();
+    void FlyEnemyMapOff();
+    void FlyEnemyOff();
+    void LandEnemiesActive();
+
+    /// The robot's third-person follow camera, or null.
+    platform::ThirdPersonCamera* third_person_camera() const;
+    void set_minimap_target(SceneObject target);
+
     /// "mm:ss" as the level's clock shows it: minutes with two digits, seconds of the minute
     /// rounded half to even (so 59.6 s shows 00:60).
     static std::string FormatTime(float seconds_left, std::string* minutes = nullptr,
@@ -132,6 +174,14 @@ private:
     void StartLevelComplete();
     void UnlockNextLevel();
     void ReloadCurrentScene();
+    void FormKeys();
+    void ViewSwitch();
+    void RobotToCreature(std::vector<SceneObject>& rigs, bool ship);
+    void CreatureToRobot(std::vector<SceneObject>& rigs, bool ship);
+    void FlyingTutorial(const char* key);
+    SceneObject level_child(int index) const;
+    std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;
+    bool has_mode_slot() const { return gameMode >= 2 && gameMode <= 6; }
     int mode_slot() const { return gameMode - 2; }
     int character_slot() const { return curPlayer - 1; }
     /// Element `index` of a scene array, or null with an error naming the array.

@@ -1,0 +1,54 @@
+#include "enemies/AIContoller.h"
+
+#include "platform/core/Log.h"
+#include "progress/Preferences.h"
+
+using namespace platform;
+
+void AIContoller::describe(Type<AIContoller>& t) {
+    t.static_field("manager", &AIContoller::manager)
+        .field("ActiveCamera", &AIContoller::ActiveCamera)
+        .field("player", &AIContoller::player)
+        .field("curplayer", &AIContoller::curplayer)
+        .field("gamemode", &AIContoller::gamemode)
+        .op("GiveRobotPlayerToAI", &AIContoller::GiveRobotPlayerToAI)
+        .op("GiveBikePlayerToAI", &AIContoller::GiveBikePlayerToAI)
+        .op("GiveLizardPlayerToAI", &AIContoller::GiveLizardPlayerToAI)
+        .op("GetPlayer", &AIContoller::GetPlayer);
+}
+
+void AIContoller::on_create() {
+    manager = this;
+    curplayer = Preferences::Instance().Itemselected();
+    gamemode = Preferences::Instance().GameMode();
+}
+
+void AIContoller::point_at(int index_modes_2_to_4, int index_modes_5_6) {
+    int index;
+    if (gamemode >= 2 && gamemode <= 4)
+        index = index_modes_2_to_4;
+    else if (gamemode == 5 || gamemode == 6)
+        index = index_modes_5_6;
+    else
+        return;  // free roam: no change
+    if (index < 0 || index >= static_cast<int>(ActiveCamera.size())) {
+        log_error("AIContoller on '", object().path(), "': ActiveCamera[", index,
+                  "] is outside the scene's ", ActiveCamera.size(), " entries; target kept");
+        return;
+    }
+    player = ActiveCamera[index];
+}
+
+void AIContoller::GiveRobotPlayerToAI() { point_at(0, 0); }
+void AIContoller::GiveBikePlayerToAI() { point_at(1, 2); }
+void AIContoller::GiveLizardPlayerToAI() { point_at(1, 2); }
+
+void AIContoller::GetPlayer() {
+    for (auto it = ActiveCamera.rbegin(); it != ActiveCamera.rend(); ++it)
+        if (it->active_in_hierarchy()) {
+            player = *it;
+            return;
+        }
+}
+
+MS_REGISTER_TYPE(AIContoller);
