@@ -97,9 +97,58 @@ def level_root(n):
     ])
 
 
+# The robot's attack clips: each raises its effect event and, at its end, its stop event.
+ROBOT_ATTACKS = [
+    # state, bool parameter, length, events
+    ("HandAttack", "RightHandAttack", 1.0, [(0.4, "GetHandEffect"), (1.0, "StopRightHandAttackAnim")]),
+    ("BodyPower", "BodyPowerAttack", 1.6, [(0.3, "RigidBodyStop"), (0.5, "GetBodyPEffect"),
+                                          (1.6, "StopBodyPowerAttack")]),
+    ("Body", "BodyAttack", 1.2, [(0.5, "GetBodyEffect"), (1.2, "StopBodyAttack")]),
+    ("JumpAttack", "JumpAttack", 1.4, [(1.0, "GetJumpEffect"), (1.4, "StopJumpAttack")]),
+    ("Punch", "PunchAttack", 0.8, []),
+    ("Kick", "KickAttack", 0.8, []),
+]
+
+
+def robot_animator():
+    params = {"Walk": False, "Run": False, "Grounded": True, "Jump": False, "Dead": False,
+              "leftpunch": False, "leftleg": False}
+    states = [{"name": "Idle", "length": 1.0, "loop": True}]
+    transitions = []
+    for state, param, length, events in ROBOT_ATTACKS:
+        params[param] = False
+        states.append({"name": state, "length": length,
+                       "events": [{"time": t, "op": op} for t, op in events]})
+        transitions.append({"from": "*", "to": state, "when": {param: True}})
+        transitions.append({"from": state, "to": "Idle", "when": {param: False}})
+    return comp("Animator", controller={"parameters": params, "default": "Idle",
+                                        "states": states, "transitions": transitions})
+
+
 def robot(k):
-    return obj(f"Robot{k}", [comp("ThirdPersonCharacter", camera="Cameras/TransformerCamera")],
-               active=False, tag="Player", layer="Player")
+    base = f"PlayerRig/Robot{k}"
+    return obj(f"Robot{k}", [
+        comp("CharacterController", height=2.0, radius=0.5, center=[0, 1, 0]),
+        comp("ThirdPersonCharacter", camera="Cameras/TransformerCamera"),
+        robot_animator(),
+        comp("NewRobotController", joystick="Canvas/TransGamePlay/Joystick",
+             JumpEffectPosition=f"{base}/Feet", BodyPEffectPosition=f"{base}/Chest",
+             BodyEffectPosition=f"{base}/Chest", HandEffectPosition=f"{base}/Hand",
+             JumpEffect="JumpShock", BodyPAttack="PowerBall", BodyP2Attack="PowerBall",
+             BodyP3Attack="PowerBall", BodyAttack="BodySlam", HandAttack="HandBlast"),
+        comp("HeroWeapon"),
+    ], active=False, tag="Player", layer="Player", children=[
+        obj("Feet", position=[0, 0, 1]), obj("Chest", position=[0, 1.2, 1.5]),
+        obj("Hand", position=[0.6, 1.4, 1.2])])
+
+
+def creature_components():
+    return [comp("CharacterController", height=1.6, radius=0.7, center=[0, 0.8, 0]),
+            comp("NewRoboControl", runSpeed=12, rotateSpeed=120,
+                 joystick="Canvas/TransGamePlay/Joystick"),
+            comp("Animator", controller={"parameters": {"isrun": False, "isattack": False},
+                                         "states": [{"name": "Idle", "length": 1, "loop": True}]}),
+            comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")]
 
 
 def forms(k):
@@ -109,12 +158,12 @@ def forms(k):
         obj(f"Car{k}", active=False, tag="Player", layer="Player"),
         obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
             tag="FlyCar", layer="Player"),
-        obj(f"Lion{k}", [comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")], active=False,
-            tag="Player", layer="Player"),
+        obj(f"Lion{k}", creature_components(), active=False, tag="Player", layer="Player",
+            children=[obj("Mouth", position=[0, 1, 1.5])]),
         obj(f"FlyingLion{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
             tag="FlyCar", layer="Player"),
-        obj(f"Ship{k}", [comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")], active=False,
-            tag="Player", layer="Player"),
+        obj(f"Ship{k}", creature_components(), active=False, tag="Player", layer="Player",
+            children=[obj("Mouth", position=[0, 1, 1.5])]),
     ]
 
 
@@ -287,6 +336,7 @@ def game_manager():
         "btnPauseO": "Canvas/GamePlayPanel/Pause",
         "conversionsound": "conversion",
         "RobotToBike": "robot_to_bike",
+        "CrossHair": "Canvas/GamePlayPanel/CrossHair",
     }
     return obj(gm, [comp("MyGameManager", **fields), comp("AudioSource", play_on_awake=False)])
 
@@ -338,6 +388,7 @@ def canvas():
             obj("HealthBar", [comp("Slider", min_value=0, max_value=1000, value=1000)]),
             obj("HealthIcon"),
             text("PointsPopup", "", 28, active=False),
+            obj("CrossHair", active=False),
             text("KillFlyEnemy", "Destroy the flying enemies", 20, active=False),
             text("KillGroundEnemy", "Destroy the ground enemies", 20, active=False),
             button("Pause", "btn_pause", "II"),
@@ -392,6 +443,15 @@ def canvas():
             obj("FireButton", [comp("Button", on_click=[
                 {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])]),
             obj("RobotToTruck", [comp("TouchButton", key="E")], active=False),
+            obj("Joystick", [comp("TouchJoystick")]),
+            button("Hand", "CallHandAttackAnim", "Hand"),
+            button("BodyPower", "CallBodyPowerAttackAnim", "Power"),
+            button("Body", "CallBodyAttackAnim", "Body"),
+            button("Jump", "CallJumpAttackAnim", "Jump"),
+            button("Punch", "CallPunchAttackAnim", "Punch"),
+            button("Kick", "CallKickAttackAnim", "Kick"),
+            obj("Aim", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "StartAiming"}])]),
             button("RobotToLion", "BtnRobotToLion", "Lion"),
             button("RobotToShip", "BtnRobotToShip", "Ship"),
             button("SwitchWeapon", "switchWeapons", "Switch"),
@@ -433,8 +493,29 @@ def scene():
     }
 
 
+EFFECTS = {
+    # name: (radius, has a body)
+    "JumpShock": (2.0, False),
+    "PowerBall": (0.6, True),
+    "BodySlam": (1.5, False),
+    "HandBlast": (0.8, False),
+}
+
+
+def write_templates(root):
+    for name, (radius, body) in EFFECTS.items():
+        comps = [comp("SphereCollider", radius=radius, is_trigger=True)]
+        if body:
+            comps.append(comp("Rigidbody", mass=1, use_gravity=False))
+        path = os.path.join(root, "scenes", "templates", name + ".json")
+        with open(path, "w") as f:
+            json.dump(obj(name, comps, tag="Particle"), f, indent=1)
+            f.write("\n")
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    write_templates(root)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
         json.dump(scene(), f, indent=1)

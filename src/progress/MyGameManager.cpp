@@ -606,7 +606,8 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .field("findedbull", &MyGameManager::findedbull)
         .field("findedbull2", &MyGameManager::findedbull2)
         .field("findedbull3", &MyGameManager::findedbull3)
-        .field("vr", &MyGameManager::vr);
+        .field("vr", &MyGameManager::vr)
+        .field("CrossHair", &MyGameManager::CrossHair);
     t.op("btn_Done", &MyGameManager::btn_Done)
         .op("UpdateLevelScore", &MyGameManager::UpdateLevelScore)
         .op("LevelPoint", &MyGameManager::LevelPoint)
@@ -656,7 +657,16 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .op("FlyEnemyMapOn", &MyGameManager::FlyEnemyMapOn)
         .op("FlyEnemyMapOff", &MyGameManager::FlyEnemyMapOff)
         .op("FlyEnemyOff", &MyGameManager::FlyEnemyOff)
-        .op("LandEnemiesActive", &MyGameManager::LandEnemiesActive);
+        .op("LandEnemiesActive", &MyGameManager::LandEnemiesActive)
+        .op("CallHandAttackAnim", &MyGameManager::CallHandAttackAnim)
+        .op("CallBodyPowerAttackAnim", &MyGameManager::CallBodyPowerAttackAnim)
+        .op("CallBodyAttackAnim", &MyGameManager::CallBodyAttackAnim)
+        .op("CallJumpAttackAnim", &MyGameManager::CallJumpAttackAnim)
+        .op("CallPunchAttackAnim", &MyGameManager::CallPunchAttackAnim)
+        .op("CallKickAttackAnim", &MyGameManager::CallKickAttackAnim)
+        .op("CallLizardAttackAnim", &MyGameManager::CallLizardAttackAnim)
+        .op("StartAiming", &MyGameManager::StartAiming)
+        .op("StopAiming", &MyGameManager::StopAiming);
 }
 
 MS_REGISTER_TYPE(MyGameManager);

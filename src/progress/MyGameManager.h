@@ -91,6 +91,7 @@ public:
     platform::AudioClip RobotToBike;
     Handle<HeroWeapon> findedbull, findedbull2, findedbull3;
     Handle<platform::ThirdPersonCharacter> vr;
+    SceneObject CrossHair;
 
     // Hooks.
     void on_create() override;
@@ -146,6 +147,16 @@ public:
     void Find_Gorilla();
     void FindFlying();
     void assignmaptodragon();
+    // The robot's and creatures' attacks, and aiming.
+    void CallHandAttackAnim();
+    void CallBodyPowerAttackAnim();
+    void CallBodyAttackAnim();
+    void CallJumpAttackAnim();
+    void CallPunchAttackAnim();
+    void CallKickAttackAnim();
+    void CallLizardAttackAnim();
+    void StartAiming();
+    void StopAiming();
     // Enemy groups and their minimap markers.
     void FlyEnemiesActive();
     void FlyEnemyMapOn();
