@@ -10,8 +10,12 @@
 // overlap/<colliders>: overlap_sphere of radius 200 among static sphere colliders spread over a
 //   square at one density (10,000 over 2,000 x 2,000; 40,000 over 4,000 x 4,000), centres drawn
 //   away from the edges; found = colliders returned per query (about 314 at this density).
+// overlap_warm/<colliders>: the same, cycling through 4 fixed centres (the colliders stay in
+//   cache): what is left is the work itself, which must not grow with the colliders outside.
 // overlap_masked/<colliders>: the same with every other collider on a layer the mask leaves out.
-// full_sync/<colliders>: the once-per-step pass over every collider (first query after a step).
+// pose_pass/<colliders>: the pass over every collider's object (pose and layer) that the first
+//   query after each step pays (the step itself pays the same scan).
+// sync_transforms/<colliders>: every field of everything, what Physics::sync_transforms costs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -25,6 +29,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -194,13 +199,18 @@ struct Field {
     float side = 0.0f;
 };
 
-void run_overlaps(benchmark::State& state, Field& field, uint32_t mask) {
+/// Queries at random centres (`spots` 0), or cycling through a few fixed ones, as enemies
+/// searching around the same places frame after frame do (their colliders stay in cache).
+void run_overlaps(benchmark::State& state, Field& field, uint32_t mask, int spots = 0) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> at(200.0f, field.side - 200.0f);
+    std::vector<Vec3> fixed;
+    for (int i = 0; i < spots; ++i) fixed.emplace_back(at(rng), 0.0f, at(rng));
     size_t found = 0;
     int64_t queries = 0;
     for (auto _ : state) {
-        auto hits = field.physics().overlap_sphere(Vec3(at(rng), 0.0f, at(rng)), 200.0f, mask);
+        const Vec3 c = spots ? fixed[queries % spots] : Vec3(at(rng), 0.0f, at(rng));
+        auto hits = field.physics().overlap_sphere(c, 200.0f, mask);
         found += hits.size();
         ++queries;
         benchmark::DoNotOptimize(hits.data());
@@ -214,13 +224,26 @@ void BM_Overlap(benchmark::State& state) {
     run_overlaps(state, field, Layers::kAll);
 }
 
+void BM_OverlapWarm(benchmark::State& state) {
+    Log::set_stderr(false);
+    Field field(static_cast<int>(state.range(0)));
+    run_overlaps(state, field, Layers::kAll, 4);
+}
+
 void BM_OverlapMasked(benchmark::State& state) {
     Log::set_stderr(false);
     Field field(static_cast<int>(state.range(0)), true);
     run_overlaps(state, field, ~(1u << 9));
 }
 
-void BM_FullSync(benchmark::State& state) {
+void BM_PosePass(benchmark::State& state) {
+    Log::set_stderr(false);
+    Field field(static_cast<int>(state.range(0)));
+    auto& backend = field.physics().backend();
+    for (auto _ : state) backend.sync(physics_detail::PhysicsBackend::SyncLevel::Poses);
+}
+
+void BM_SyncTransforms(benchmark::State& state) {
     Log::set_stderr(false);
     Field field(static_cast<int>(state.range(0)));
     for (auto _ : state) field.physics().sync_transforms();
@@ -234,11 +257,17 @@ BENCHMARK(BM_Step)
     ->ArgsProduct({{1000, 10000}, {kFalling, kLanding, kResting}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Overlap)->Name("overlap")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapWarm)->Name("overlap_warm")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapMasked)
     ->Name("overlap_masked")
     ->Arg(10000)
     ->Arg(40000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FullSync)->Name("full_sync")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PosePass)->Name("pose_pass")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncTransforms)
+    ->Name("sync_transforms")
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -155,7 +155,10 @@ def forms(k):
     """The other forms of character k: the car, the flying car, the lion, the flying lion and
     the ship. All start hidden; the transitions show them."""
     return [
-        obj(f"Car{k}", active=False, tag="Player", layer="Player"),
+        obj(f"Car{k}", [comp("BoxCollider", size=[2.0, 1.0, 4.2], center=[0, 0.6, 0]),
+                        comp("Rigidbody", mass=1000),
+                        comp("VehicleDrive", top_speed=30, ground_layers=["Default", "Ground"])],
+            active=False, tag="Player", layer="Player"),
         obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
             tag="FlyCar", layer="Player"),
         obj(f"Lion{k}", creature_components(), active=False, tag="Player", layer="Player",
@@ -373,7 +376,8 @@ def cameras():
         obj("TransformerCamera", [comp("ThirdPersonCamera", target="PlayerRig/Robot1")],
             active=False, position=[0, 4, -8]),
         obj("RobotCamera", position=[0, 4, -8]),
-        obj("VehicleCamera", active=False, position=[0, 5, -12]),
+        obj("VehicleCamera", [comp("CarFollowCamera", distance=8, height=3)], active=False,
+            position=[0, 5, -12]),
         obj("AnimalCamera", active=False, position=[0, 5, -10]),
         obj("AirCamera", [comp("CarCamera")], active=False, position=[0, 20, -20]),
         obj("MainCamera", position=[0, 30, -60]),
@@ -424,6 +428,10 @@ def canvas():
         panel("TouchRig", active=True),
         panel("VehiclePanel"),
         panel("VehicleCanvas", [
+            obj("Gas", [comp("VehiclePedal", role="Gas")]),
+            obj("Brake", [comp("VehiclePedal", role="Brake")]),
+            obj("Left", [comp("VehiclePedal", role="Left")]),
+            obj("Right", [comp("VehiclePedal", role="Right")]),
             button("TakeOff", "CarToFlyCar", "Fly"),
             button("ToRobot", "btnCarToTransformer", "Robot"),
             panel("CarFire"), panel("FormulaMissile"), panel("FormulaUnlockMissile")]),

@@ -8,6 +8,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicle/CarFollowCamera.h"
 #include "player/FormMarkers.h"
 #include "progress/CarCamera.h"
 #include "progress/HeroCamera.h"
@@ -267,8 +268,14 @@ void MyGameManager::FlyingLionToLion() {
     invoke("Find_Gorilla", kFindGorillaAfterLanding_s);
 }
 
+// The driving camera follows whichever car is on the ground now.
+static void follow_car(SceneObject camera, SceneObject car) {
+    if (auto* follow = camera.get_component<CarFollowCamera>()) follow->target = car;
+}
+
 void MyGameManager::ViewSwitch() {
     if (!ChangeEventCall || GameEnd) return;
+    if (LastType == 1 || LastType == 3) follow_car(VehicleCamera, CarRunning);
     show(GamePlayPanel, true);
     switch (LastType) {
         case 1:

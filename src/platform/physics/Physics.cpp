@@ -75,7 +75,7 @@ bool Physics::is_ignoring_collision(const Collider* a, const Collider* b) const 
     return a && b && backend_->ignoring(*a, *b);
 }
 
-void Physics::sync_transforms() { backend_->sync(true); }
+void Physics::sync_transforms() { backend_->sync(physics_detail::PhysicsBackend::SyncLevel::Everything); }
 
 size_t Physics::body_count() const { return backend_->body_count(); }
 

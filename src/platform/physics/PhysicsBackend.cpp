@@ -17,6 +17,10 @@ namespace {
 // A static collider moved by code is checked before every query for this many steps after its
 // last move; resting ones are checked once per step (and at the first query after it).
 constexpr int64_t kHotSteps = 50;
+// Collider fields (sizes, centre, is_trigger) of everything are read over this many steps, a
+// slice per step: they rarely change at run time, and reading all of them every step costs as
+// much as a small level's whole simulation. Poses, layers and new components are seen at once.
+constexpr size_t kFieldCheckSteps = 8;
 constexpr float kMinSize = 1e-4f;
 // Bullet's defaults (0.8 m/s, 1 rad/s) put slow rollers to sleep mid-roll.
 constexpr float kSleepLinear = 0.1f;
@@ -235,6 +239,7 @@ void PhysicsBackend::detach(ColliderEntry& e, bool rebuild) {
     if (u->kind == UnitKind::Body) {
         std::erase(u->colliders, &e);
         std::erase(u->children, &e);
+        u->refresh_query();
         // The compound may still point at this collider's shape: rebuild before it goes.
         if (rebuild && !flushing_)
             rebuild_body(*u);
@@ -251,6 +256,7 @@ Unit& PhysicsBackend::new_unit(UnitKind kind, ObjectData* data) {
     u->data = data;
     u->index = units_.size();
     units_.push_back(std::move(u));
+    watch_.push_back({data, 0, data->layer, data->components.size()});
     Unit& made = *units_.back();
     // Bodies and characters are what code teleports (respawns, resets): every query checks
     // them. Static colliders only while they have moved recently.
@@ -276,9 +282,11 @@ void PhysicsBackend::destroy_unit(Unit& u) {
     const size_t i = u.index;
     if (i + 1 != units_.size()) {
         std::swap(units_[i], units_.back());
+        std::swap(watch_[i], watch_.back());
         units_[i]->index = i;
     }
     units_.pop_back();
+    watch_.pop_back();
 }
 
 void PhysicsBackend::make_single_unit(ColliderEntry& e, UnitKind kind, Unit* body) {
@@ -291,7 +299,7 @@ void PhysicsBackend::make_single_unit(ColliderEntry& e, UnitKind kind, Unit* bod
         u.body = body;
         body->satellites.push_back(&u);
     }
-    u.object = std::make_unique<btCollisionObject>();
+    u.object = std::make_unique<UnitObject>();
     u.object->setUserPointer(&u);
     if (kind == UnitKind::Static) {
         u.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -308,6 +316,7 @@ void PhysicsBackend::make_single_unit(ColliderEntry& e, UnitKind kind, Unit* bod
         u.object->setCollisionShape(e.shape.get());
         u.children = {&e};
     }
+    u.refresh_query();
     place_single(u);
     add_to_world(u);
 }
@@ -334,7 +343,7 @@ void PhysicsBackend::create_body(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, u.motion.get(), &empty_shape_);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
-    auto body = std::make_unique<btRigidBody>(info);
+    auto body = std::make_unique<UnitBody>(info);
     body->setUserPointer(&u);
     u.object = std::move(body);
     apply_body_fields(u);
@@ -364,6 +373,46 @@ void PhysicsBackend::adopt_children(Unit& body) {
     }
 }
 
+size_t PhysicsBackend::ShapeKeyHash::operator()(const ShapeKey& k) const {
+    size_t h = 1469598103934665603ull;
+    for (uint32_t w : k.words) h = (h ^ w) * 1099511628211ull;
+    return h;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsBackend::shared_shape(const WorldShape& ws) {
+    ShapeKey key{};
+    key.words[0] = static_cast<uint32_t>(ws.kind) | (static_cast<uint32_t>(ws.axis) << 8);
+    const float r = std::max(ws.radius, kMinSize);
+    const Vec3 h = glm::max(ws.half_extents, Vec3(kMinSize));
+    if (ws.kind == ShapeKind::Box) {
+        for (int i = 0; i < 3; ++i) key.words[1 + i] = std::bit_cast<uint32_t>(h[i]);
+    } else {
+        key.words[1] = std::bit_cast<uint32_t>(r);
+        if (ws.kind == ShapeKind::Capsule) key.words[2] = std::bit_cast<uint32_t>(ws.half_segment);
+    }
+    std::weak_ptr<btCollisionShape>& slot = shape_cache_[key];
+    if (auto shape = slot.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape;
+    switch (ws.kind) {
+        case ShapeKind::Box: shape.reset(new btBoxShape(bt(h))); break;
+        case ShapeKind::Sphere: shape.reset(new btSphereShape(r)); break;
+        case ShapeKind::Capsule:
+        case ShapeKind::Mesh:
+            if (ws.axis == 0)
+                shape.reset(new btCapsuleShapeX(r, 2.0f * ws.half_segment));
+            else if (ws.axis == 2)
+                shape.reset(new btCapsuleShapeZ(r, 2.0f * ws.half_segment));
+            else
+                shape.reset(new btCapsuleShape(r, 2.0f * ws.half_segment));
+            break;
+    }
+    slot = shape;
+    // Now and then, forget sizes nothing uses any more.
+    if (++shapes_made_ % 1024 == 0)
+        std::erase_if(shape_cache_, [](const auto& kv) { return kv.second.expired(); });
+    return shape;
+}
+
 bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool convex_only) {
     e.shape.reset();
     e.mesh_array.reset();
@@ -377,26 +426,9 @@ bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool co
                       "': a centre or size is not a number; 0 is used");
             break;
         }
-    switch (ws.kind) {
-        case ShapeKind::Box:
-            e.shape = std::make_unique<btBoxShape>(bt(glm::max(ws.half_extents, Vec3(kMinSize))));
-            return true;
-        case ShapeKind::Sphere:
-            e.shape = std::make_unique<btSphereShape>(std::max(ws.radius, kMinSize));
-            return true;
-        case ShapeKind::Capsule: {
-            const float r = std::max(ws.radius, kMinSize);
-            const float h = 2.0f * ws.half_segment;
-            if (ws.axis == 0)
-                e.shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (ws.axis == 2)
-                e.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-            else
-                e.shape = std::make_unique<btCapsuleShape>(r, h);
-            return true;
-        }
-        case ShapeKind::Mesh:
-            break;
+    if (ws.kind != ShapeKind::Mesh) {
+        e.shape = shared_shape(ws);
+        return true;
     }
     // A triangle mesh: object-space vertices scaled, triangles that name missing vertices (or
     // hold non-numbers) left out with one error line.
@@ -435,7 +467,7 @@ bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool co
         log_warning(where, ": a dynamic body cannot collide as a triangle surface; its convex hull "
                            "is used (set convex, or make the body kinematic)");
     if (hull) {
-        auto shape = std::make_unique<btConvexHullShape>();
+        std::shared_ptr<btConvexHullShape> shape(new btConvexHullShape());
         for (int i : used) shape->addPoint(bt(verts[i] * ws.scale), false);
         shape->recalcLocalAabb();
         shape->setMargin(0.01f);
@@ -451,7 +483,7 @@ bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool co
     e.mesh_array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(e.mesh_indices.size() / 3), e.mesh_indices.data(), 3 * sizeof(int), nv,
         e.mesh_vertices.data(), 3 * sizeof(btScalar));
-    e.shape = std::make_unique<btBvhTriangleMeshShape>(e.mesh_array.get(), true, true);
+    e.shape.reset(new btBvhTriangleMeshShape(e.mesh_array.get(), true, true));
     return true;
 }
 
@@ -496,6 +528,7 @@ void PhysicsBackend::rebuild_body(Unit& u) {
         u.offset = btTransform::getIdentity();
     }
     u.offset_inverse = u.offset.inverse();
+    u.refresh_query();
     body->setCollisionShape(shape);
 
     int flags = body->getCollisionFlags();
@@ -529,7 +562,7 @@ void PhysicsBackend::rebuild_body(Unit& u) {
     } else {
         body->setCcdMotionThreshold(0.0f);
     }
-    u.pose_version = u.data->pose_version;
+    mark_seen(u);
     add_to_world(u);
     body->activate(true);
 }
@@ -611,20 +644,63 @@ void PhysicsBackend::remove_hot(Unit& u) {
     u.hot = false;
 }
 
-void PhysicsBackend::sync(bool full) {
+void PhysicsBackend::sync(SyncLevel level) {
     flush_pending();
-    std::vector<ColliderEntry*> reattach;
-    if (full || full_sync_due_) {
-        full_sync_due_ = false;
-        for (size_t i = 0; i < units_.size(); ++i) sync_unit(*units_[i], true, reattach);
-        for (size_t i = hot_.size(); i-- > 0;)
-            if (hot_[i]->hot_until < step_count_) remove_hot(*hot_[i]);
+    if (level == SyncLevel::Hot && full_sync_due_) level = SyncLevel::Poses;
+    std::vector<ColliderEntry*>& reattach = reattach_;
+    reattach.clear();
+    if (level == SyncLevel::Hot) {
+        for (size_t i = 0; i < hot_.size(); ++i)
+            if (changed(*hot_[i])) update(*hot_[i], reattach);
     } else {
-        for (size_t i = 0; i < hot_.size(); ++i) sync_unit(*hot_[i], false, reattach);
+        full_sync_due_ = false;
+        // One pass over a compact array: what moved, what got new components or a new layer.
+        changed_.clear();
+        if (level == SyncLevel::Step) {
+            // Poses, and new components (someone may now listen to contacts). Layers only
+            // matter to queries, which read them at the first query after the step.
+            for (size_t i = 0; i < watch_.size(); ++i) {
+                const Watch& w = watch_[i];
+                if (w.data->pose_version != w.seen || w.data->components.size() != w.components)
+                    changed_.push_back(units_[i].get());
+            }
+        } else {
+            for (size_t i = 0; i < watch_.size(); ++i) {
+                const Watch& w = watch_[i];
+                if (w.data->pose_version != w.seen || w.data->layer != w.layer)
+                    changed_.push_back(units_[i].get());
+            }
+        }
+        for (Unit* u : changed_) update(*u, reattach);
+        if (level == SyncLevel::Everything) {
+            for (size_t i = 0; i < units_.size(); ++i) update(*units_[i], reattach);
+        } else if (level == SyncLevel::Step) {
+            // Fields of moving bodies every step: they are what game code flips (kinematic,
+            // gravity...). A sleeping body's are read on the slice, by its own calls, or when
+            // its object moves.
+            // The same pass lets static colliders that have rested long enough go cold.
+            for (size_t i = hot_.size(); i-- > 0;) {
+                Unit& u = *hot_[i];
+                if (u.kind == UnitKind::Body) {
+                    if (u.fields.kinematic || u.awake_step + 1 >= step_count_) apply_body_fields(u);
+                } else if (u.hot_until < step_count_) {
+                    remove_hot(u);
+                }
+            }
+            // Collider fields (sizes, centre, is_trigger) a slice per step.
+            const size_t n = units_.size();
+            const size_t slice = std::min(n, std::max<size_t>(256, n / kFieldCheckSteps + 1));
+            for (size_t k = 0; k < slice; ++k) {
+                if (field_cursor_ >= units_.size()) field_cursor_ = 0;
+                update(*units_[field_cursor_++], reattach);
+            }
+        }
     }
     if (reattach.empty()) return;
     // A collider that became (or stopped being) a trigger changes the unit it lives in.
-    for (ColliderEntry* e : reattach) {
+    const std::vector<ColliderEntry*> again = reattach;
+    for (ColliderEntry* e : again) {
+        if (!e->unit) continue;
         detach(*e, true);
         e->pending = true;
         pending_colliders_.push_back(e->collider);
@@ -632,28 +708,41 @@ void PhysicsBackend::sync(bool full) {
     flush_pending();
 }
 
-void PhysicsBackend::sync_unit(Unit& u, bool full, std::vector<ColliderEntry*>& reattach) {
-    if (full && u.kind == UnitKind::Body) apply_body_fields(u);
-    if (full) refresh_tags(u);
+bool PhysicsBackend::changed(const Unit& u) const {
+    const Watch& w = watch_[u.index];
+    return w.data->pose_version != w.seen || w.data->layer != w.layer ||
+           w.data->components.size() != w.components;
+}
+
+void PhysicsBackend::mark_seen(Unit& u) {
+    Watch& w = watch_[u.index];
+    w.seen = w.data->pose_version;
+}
+
+void PhysicsBackend::update(Unit& u, std::vector<ColliderEntry*>& reattach) {
+    if (u.kind == UnitKind::Body) apply_body_fields(u);
+    Watch& w = watch_[u.index];
+    w.layer = w.data->layer;
+    w.components = w.data->components.size();
+    refresh_tags(u);
+    for (Unit* sat : u.satellites) refresh_tags(*sat);  // they hear through the body's object too
     bool rebuild = false;
-    if (full) {
-        for (ColliderEntry* e : u.colliders) {
-            if (e->collider->is_trigger != e->trigger) {
-                if (u.kind == UnitKind::Static || u.kind == UnitKind::Controller) {
-                    e->trigger = e->collider->is_trigger;
-                    set_trigger_flags(u);
-                    if (u.in_world) world_->refreshBroadphaseProxy(u.object.get());
-                } else {
-                    reattach.push_back(e);
-                }
-                continue;
+    for (ColliderEntry* e : u.colliders) {
+        if (e->collider->is_trigger != e->trigger) {
+            if (u.kind == UnitKind::Static || u.kind == UnitKind::Controller) {
+                e->trigger = e->collider->is_trigger;
+                set_trigger_flags(u);
+                if (u.in_world) world_->refreshBroadphaseProxy(u.object.get());
+            } else {
+                reattach.push_back(e);
+                return;
             }
-            const ShapeFields f = e->collider->shape_fields();
-            if (std::memcmp(&f, &e->fields, sizeof f) != 0) rebuild = true;
+            continue;
         }
-        if (!reattach.empty() && reattach.back()->unit == &u) return;
+        const ShapeFields f = e->collider->shape_fields();
+        if (std::memcmp(&f, &e->fields, sizeof f) != 0) rebuild = true;
     }
-    const bool moved = u.data->pose_version != u.pose_version;
+    const bool moved = w.data->pose_version != w.seen;
     if (moved) {
         mark_hot(u);
         if (!rebuild)
@@ -662,7 +751,7 @@ void PhysicsBackend::sync_unit(Unit& u, bool full, std::vector<ColliderEntry*>& 
     }
     if (u.kind == UnitKind::Body) {
         // A collider on a child object that moved relative to the body (animation, code).
-        if (full && u.compound && !rebuild)
+        if (u.compound && !rebuild)
             for (ColliderEntry* e : u.children)
                 if (e->data != u.data && e->data->pose_version != e->pose_version) {
                     const WorldShape ws = e->collider->world_shape();
@@ -685,6 +774,7 @@ void PhysicsBackend::sync_unit(Unit& u, bool full, std::vector<ColliderEntry*>& 
         } else {
             u.object->setCollisionShape(nullptr);
         }
+        u.refresh_query();
         place_single(u);
         add_to_world(u);
         return;
@@ -695,21 +785,38 @@ void PhysicsBackend::sync_unit(Unit& u, bool full, std::vector<ColliderEntry*>& 
 void PhysicsBackend::place_single(Unit& u) {
     const ColliderEntry& e = *u.colliders.front();
     const WorldShape ws = e.collider->world_shape();
-    u.pose_version = u.data->pose_version;
+    mark_seen(u);
     if (!finite(ws.centre)) {
         log_error(e.collider->type_name(), " on '", path_of(u.data),
                   "': the object's position is not a number; the collider stays where it was");
         return;
     }
     const btTransform xf(bt(ws.rotation), bt(ws.centre));
+    const btVector3 was = u.object->getWorldTransform().getOrigin();
     u.object->setWorldTransform(xf);
     u.object->setInterpolationWorldTransform(xf);
-    if (u.in_world) world_->updateSingleAabb(u.object.get());
+    if (u.in_world) {
+        world_->updateSingleAabb(u.object.get());
+        forget_contacts_after_jump(u, was);
+    }
+}
+
+void PhysicsBackend::forget_contacts_after_jump(Unit& u, const btVector3& was) {
+    // Bullet keeps a contact point that a teleport carried straight through the other shape
+    // (it only drops points that separate or slide): a pair would go on "touching", and a
+    // dynamic body would be shoved out of a penetration that is not there. After a jump that
+    // is large for the object, its pairs start afresh. Small moves keep their warm start.
+    btBroadphaseProxy* p = u.object->getBroadphaseHandle();
+    if (!p) return;
+    const btScalar size = (p->m_aabbMax - p->m_aabbMin).length() * 0.5f;
+    const btScalar jump = (u.object->getWorldTransform().getOrigin() - was).length();
+    if (jump > std::max<btScalar>(0.05f, 0.25f * size))
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(p, dispatcher_.get());
 }
 
 void PhysicsBackend::place(Unit& u) {
     if (u.kind != UnitKind::Body) return place_single(u);
-    u.pose_version = u.data->pose_version;
+    mark_seen(u);
     const btTransform xf = object_pose(u.data) * u.offset;
     if (!finite(gl(xf.getOrigin()))) {
         log_error("Rigidbody on '", path_of(u.data),
@@ -717,6 +824,7 @@ void PhysicsBackend::place(Unit& u) {
         return;
     }
     btRigidBody* body = u.rigid();
+    const btVector3 was = body->getWorldTransform().getOrigin();
     u.motion->xf = xf;
     if (u.fields.kinematic) {
         // The interpolation pose stays the last step's, so Bullet derives the kinematic
@@ -726,7 +834,10 @@ void PhysicsBackend::place(Unit& u) {
         body->setCenterOfMassTransform(xf);
         body->activate(true);
     }
-    if (u.in_world) world_->updateSingleAabb(body);
+    if (u.in_world) {
+        world_->updateSingleAabb(body);
+        forget_contacts_after_jump(u, was);
+    }
     for (Unit* s : u.satellites) place_single(*s);
 }
 
@@ -841,7 +952,8 @@ void PhysicsBackend::write_back() {
     }
     // Only now: a parent's write-back moves its children's poses too.
     for (Unit* u : moved_) {
-        u->pose_version = u->data->pose_version;
+        mark_seen(*u);
+        u->awake_step = step_count_;
         for (ColliderEntry* e : u->children) e->pose_version = e->data->pose_version;
         for (Unit* s : u->satellites) place_single(*s);
     }
@@ -849,7 +961,7 @@ void PhysicsBackend::write_back() {
 }
 
 void PhysicsBackend::step(float dt_s) {
-    sync(true);
+    sync(SyncLevel::Step);
     if (!(dt_s > 0.0f)) return;
     if (dt_s != dt_s_) {
         dt_s_ = dt_s;
@@ -894,7 +1006,10 @@ Unit* PhysicsBackend::ready(Rigidbody& rb) {
     if (!u) return nullptr;
     apply_body_fields(*u);
     if (u->shape_dirty) rebuild_body(*u);
-    if (u->data->pose_version != u->pose_version) place(*u);
+    if (changed(*u)) {
+        std::vector<ColliderEntry*> none;
+        update(*u, none);
+    }
     return u;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -79,7 +80,7 @@ struct ColliderEntry {
     size_t index = 0;      // in PhysicsBackend::entries_
     ShapeFields fields;    // what the shape was built from
     WorldShape built;      // the sizes it was built with
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // primitives of the same size share one
     // Triangle data behind a mesh shape.
     std::vector<btScalar> mesh_vertices;
     std::vector<int> mesh_indices;
@@ -106,6 +107,45 @@ struct BodyFields {
 
 class PhysicsBackend;
 
+/// What an overlap test needs of one collider.
+struct QueryShape {
+    ShapeKind kind = ShapeKind::Box;
+    int axis = 1;
+    Vec3 half_extents{0.0f};
+    float radius = 0.0f;
+    float half_segment = 0.0f;
+    const btCollisionShape* shape = nullptr;  // meshes: the triangles or the hull
+};
+
+inline QueryShape query_shape(const ColliderEntry& e) {
+    return {e.built.kind, e.built.axis, e.built.half_extents, e.built.radius,
+            e.built.half_segment, e.shape.get()};
+}
+
+/// Kept inside the Bullet object itself, so an overlap query reads one allocation per
+/// candidate instead of following a chain of pointers.
+struct QueryRecord {
+    const ColliderEntry* single = nullptr;  // the unit's only collider (null: look at the unit)
+    QueryShape shape;
+    uint32_t order = 0;
+    Collider* collider = nullptr;
+};
+
+struct UnitObject final : btCollisionObject {
+    QueryRecord query;
+};
+
+struct UnitBody final : btRigidBody {
+    explicit UnitBody(const btRigidBodyConstructionInfo& info) : btRigidBody(info) {}
+    QueryRecord query;
+};
+
+inline const QueryRecord& query_record(const btCollisionObject* co) {
+    return co->getInternalType() == btCollisionObject::CO_RIGID_BODY
+               ? static_cast<const UnitBody*>(co)->query
+               : static_cast<const UnitObject*>(co)->query;
+}
+
 /// Hands Bullet's poses of active dynamic bodies to the write-back list.
 class BodyMotion final : public btMotionState {
 public:
@@ -120,12 +160,23 @@ private:
 };
 
 struct Unit {
+    // What the per-step passes read, together at the front.
     UnitKind kind = UnitKind::Static;
-    ObjectData* data = nullptr;  // the object the unit follows (the body's object for bodies)
-    uint64_t pose_version = 0;
+    bool hot = false;  // checked before every query, not only at steps
+    bool in_world = false;
+    bool has_trigger = false;
+    bool shape_dirty = false;
+    bool fields_set = false;
+    BodyFields fields;             // as applied (bad values replaced)
+    int64_t awake_step = -1;       // bodies: the last step Bullet moved them
+    int64_t hot_until = 0;
+    size_t hot_index = 0;
+    size_t index = 0;              // in PhysicsBackend::units_ and watch_
+    ObjectData* data = nullptr;    // the object the unit follows (the body's object for bodies)
+    std::unique_ptr<btCollisionObject> object;
+
     std::vector<ColliderEntry*> colliders;  // bodies: the solid colliders attached
     std::vector<ColliderEntry*> children;   // those with a shape, in compound child order
-    std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<BodyMotion> motion;
     btTransform offset = btTransform::getIdentity();  // Bullet pose = object pose × offset
@@ -134,21 +185,24 @@ struct Unit {
     CharacterController* cc = nullptr;
     Unit* body = nullptr;            // satellites: the body they belong to
     std::vector<Unit*> satellites;   // bodies: their trigger colliders
-    BodyFields fields;      // as applied (bad values replaced)
-    BodyFields raw_fields;  // as the component held them then
-    bool fields_set = false;
+    BodyFields raw_fields;           // as the component held them when last applied
     float damping_dt = 0.0f;
     btVector3 pre_velocity{0.0f, 0.0f, 0.0f};  // bodies: at the start of the last step
-    bool in_world = false;
-    bool has_trigger = false;
-    uint32_t layer_bits = 0;  // of its colliders, as the proxy holds them
-    bool shape_dirty = false;
-    bool hot = false;  // checked before every query, not only at steps
-    int64_t hot_until = 0;
-    size_t hot_index = 0;
-    size_t index = 0;  // in PhysicsBackend::units_
+    uint32_t layer_bits = 0;                   // of its colliders, as the proxy holds them
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+    /// Copies what queries need of a one-shape unit into its Bullet object.
+    void refresh_query() {
+        QueryRecord& q = object->getInternalType() == btCollisionObject::CO_RIGID_BODY
+                             ? static_cast<UnitBody*>(object.get())->query
+                             : static_cast<UnitObject*>(object.get())->query;
+        q = QueryRecord();
+        if (children.size() != 1 || compound) return;
+        q.single = children[0];
+        q.shape = query_shape(*children[0]);
+        q.order = children[0]->order;
+        q.collider = children[0]->collider;
+    }
     bool dynamic() const { return kind == UnitKind::Body && !fields.kinematic; }
     /// The body this unit belongs to (itself for a body, null for static and controllers).
     const Unit* owner_body() const {
@@ -185,9 +239,14 @@ public:
     // Frame phases.
     void begin_frame() { full_sync_due_ = true; }
     void step(float dt_s);
-    /// Brings Bullet up to date with the objects: everything when `full` (or after a step),
-    /// otherwise only what moved recently.
-    void sync(bool full);
+    enum class SyncLevel {
+        Hot,         // what moved recently, bodies and characters (every query)
+        Poses,       // every object's pose, layer and components (first query after a step)
+        Step,        // Poses, body fields, and a slice of the collider fields (every step)
+        Everything,  // every field of everything (sync_transforms)
+    };
+    /// Brings Bullet up to date with the objects.
+    void sync(SyncLevel level);
 
     // Queries (PhysicsQueries.cpp).
     void overlap_sphere(const Vec3& centre, float radius, uint32_t mask, size_t max_results,
@@ -251,9 +310,13 @@ private:
     void forget_ignores(ColliderEntry& e);
 
     // Keeping Bullet in step with the objects.
-    void sync_unit(Unit& u, bool full, std::vector<ColliderEntry*>& reattach);
+    /// Reads the unit's fields and pose and applies what changed.
+    void update(Unit& u, std::vector<ColliderEntry*>& reattach);
+    bool changed(const Unit& u) const;
+    void mark_seen(Unit& u);
     void place(Unit& u);
     void place_single(Unit& u);
+    void forget_contacts_after_jump(Unit& u, const btVector3& was);
     void apply_body_fields(Unit& u);
     void apply_damping(Unit& u);
     void mark_hot(Unit& u);
@@ -269,10 +332,12 @@ private:
 
     // Queries helpers.
     bool hits_triggers(QueryTriggers t) const;
-    bool sphere_touches(const ColliderEntry& e, const Vec3& centre, float radius) const;
-    bool box_touches(const ColliderEntry& e, const Vec3& centre, const Vec3& half_extents) const;
-    void finish_overlap(std::vector<ColliderEntry*>& found, size_t max_results,
-                        std::vector<Collider*>& out) const;
+    static bool sphere_touches(const QueryShape& s, const btTransform& xf, const Vec3& centre,
+                               float radius);
+    static bool box_touches(const QueryShape& s, const btTransform& xf, const Vec3& centre,
+                            const Vec3& half_extents);
+    static void finish_overlap(std::vector<std::pair<uint32_t, Collider*>>& found,
+                               size_t max_results, std::vector<Collider*>& out);
 
     // Controllers.
     void recover_from_penetration(Unit& u, btVector3& pos);
@@ -289,6 +354,28 @@ private:
     btEmptyShape empty_shape_;
 
     std::vector<std::unique_ptr<Unit>> units_;
+    /// Beside units_ (same index): what each unit's object looked like when last synced.
+    struct Watch {
+        const ObjectData* data;
+        uint64_t seen;      // pose version
+        int layer;
+        size_t components;  // count; components are only ever added
+    };
+    std::vector<Watch> watch_;
+    std::vector<Unit*> changed_;
+    /// Primitive shapes by kind and size, shared by every collider of that size.
+    struct ShapeKey {
+        uint32_t words[5];
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        size_t operator()(const ShapeKey& k) const;
+    };
+    std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> shape_cache_;
+    size_t shapes_made_ = 0;
+    std::shared_ptr<btCollisionShape> shared_shape(const WorldShape& ws);
+    std::vector<ColliderEntry*> reattach_;
+    size_t field_cursor_ = 0;
     std::vector<std::unique_ptr<ColliderEntry>> entries_;
     std::vector<Unit*> hot_;
     std::vector<Collider*> pending_colliders_;
@@ -310,7 +397,7 @@ private:
     std::vector<Event> events_;
     std::vector<PairRecord> ended_;
     bool delivering_ = false;
-    mutable std::vector<ColliderEntry*> candidates_;  // reused by the overlap queries
+    std::vector<std::pair<uint32_t, Collider*>> found_;  // reused by the overlap queries
 };
 
 }  // namespace platform::physics_detail

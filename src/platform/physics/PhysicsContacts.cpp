@@ -89,6 +89,11 @@ void PhysicsBackend::collect_contacts() {
         const auto* u0 = static_cast<const Unit*>(o0->getUserPointer());
         const auto* u1 = static_cast<const Unit*>(o1->getUserPointer());
         if (!u0 || !u1) continue;
+        // Bullet drops a pair whose boxes parted a few steps late; its old points mean nothing.
+        const btBroadphaseProxy* p0 = o0->getBroadphaseHandle();
+        const btBroadphaseProxy* p1 = o1->getBroadphaseHandle();
+        if (!p0 || !p1 || !TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
+            continue;
         // Without compounds a manifold is one pair of colliders: its first touching point will do.
         const bool one_pair = !u0->compound && !u1->compound;
         for (int k = 0; k < points; ++k) {

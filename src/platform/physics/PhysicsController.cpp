@@ -97,7 +97,7 @@ CollisionFlags PhysicsBackend::move_controller(CharacterController& cc, const Ve
     if (!u || u->kind != UnitKind::Controller) return cc.flags_;
     // Start from where the object stands now (code may have moved it, or resized the capsule).
     std::vector<ColliderEntry*> none;
-    sync_unit(*u, true, none);
+    update(*u, none);
     if (!e->shape) {
         cc.object().translate(motion);
         return cc.flags_;

@@ -20,24 +20,36 @@ constexpr float kTouchSlop = 1e-4f;
 // Rays "of unlimited length" stop here: far beyond any level, still fine for float maths.
 constexpr float kMaxRay = 1.0e6f;
 
-/// Gathers, while the broadphase tree is walked, the colliders of the mask's layers.
-struct Candidates : btBroadphaseAabbCallback {
-    Candidates(uint32_t m, bool t, std::vector<ColliderEntry*>& o) : mask(m), triggers(t), out(o) {}
+/// Tests, while the broadphase tree is walked, each collider of the mask's layers whose box
+/// the query's box touches; keeps (creation order, collider) of those that really touch.
+template <typename Test>
+struct Gather : btBroadphaseAabbCallback {
+    Gather(uint32_t m, bool t, Test&& fn, std::vector<std::pair<uint32_t, Collider*>>& o)
+        : mask(m), triggers(t), test(std::move(fn)), out(o) {}
     bool process(const btBroadphaseProxy* p) override {
         if (!proxy_passes(p, mask, triggers)) return true;
-        const Unit* u = unit_of(p);
-        if (!u) return true;
-        if (u->children.size() == 1) {
-            out.push_back(u->children.front());
+        const auto* co = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const QueryRecord& q = query_record(co);
+        if (q.single) {
+            if (test(q.shape, co->getWorldTransform())) out.emplace_back(q.order, q.collider);
             return true;
         }
-        for (ColliderEntry* e : u->children)
-            if (PhysicsBackend::passes(*e, mask, triggers)) out.push_back(e);
+        const auto* u = static_cast<const Unit*>(co->getUserPointer());
+        if (!u) return true;
+        for (const ColliderEntry* e : u->children) {
+            if (!PhysicsBackend::passes(*e, mask, triggers)) continue;
+            const btTransform xf = u->compound && e->child >= 0
+                                       ? co->getWorldTransform() *
+                                             u->compound->getChildTransform(e->child)
+                                       : co->getWorldTransform();
+            if (test(query_shape(*e), xf)) out.emplace_back(e->order, e->collider);
+        }
         return true;
     }
     uint32_t mask;
     bool triggers;
-    std::vector<ColliderEntry*>& out;
+    Test test;
+    std::vector<std::pair<uint32_t, Collider*>>& out;
 };
 
 /// True when two convex shapes touch (GJK; penetration counts).
@@ -157,10 +169,9 @@ bool PhysicsBackend::hits_triggers(QueryTriggers t) const {
     return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queries_hit_triggers);
 }
 
-bool PhysicsBackend::sphere_touches(const ColliderEntry& e, const Vec3& c, float r) const {
+bool PhysicsBackend::sphere_touches(const QueryShape& b, const btTransform& xf, const Vec3& c,
+                                    float r) {
     // The shape as Bullet holds it (just synced): no trip to the component or its object.
-    const btTransform xf = entry_transform(e);
-    const WorldShape& b = e.built;
     const float rr = (r + kTouchSlop) * (r + kTouchSlop);
     switch (b.kind) {
         case ShapeKind::Sphere: {
@@ -184,7 +195,7 @@ bool PhysicsBackend::sphere_touches(const ColliderEntry& e, const Vec3& c, float
         case ShapeKind::Mesh:
             break;
     }
-    if (auto* mesh = dynamic_cast<const btConcaveShape*>(e.shape.get())) {
+    if (auto* mesh = dynamic_cast<const btConcaveShape*>(b.shape)) {
         const Vec3 local = gl(xf.invXform(bt(c)));
         TriangleProbe probe([&](const Vec3& a, const Vec3& b2, const Vec3& d) {
             const Vec3 q = closest_point_on_triangle(local, a, b2, d);
@@ -195,12 +206,11 @@ bool PhysicsBackend::sphere_touches(const ColliderEntry& e, const Vec3& c, float
     }
     btSphereShape sphere(std::max(r, 1e-4f));
     return convex_touch(&sphere, btTransform(btQuaternion::getIdentity(), bt(c)),
-                        static_cast<const btConvexShape*>(e.shape.get()), xf);
+                        static_cast<const btConvexShape*>(b.shape), xf);
 }
 
-bool PhysicsBackend::box_touches(const ColliderEntry& e, const Vec3& c, const Vec3& h) const {
-    const btTransform xf = entry_transform(e);
-    const WorldShape& b = e.built;
+bool PhysicsBackend::box_touches(const QueryShape& b, const btTransform& xf, const Vec3& c,
+                                 const Vec3& h) {
     switch (b.kind) {
         case ShapeKind::Sphere: {
             const Vec3 centre = gl(xf.getOrigin());
@@ -219,7 +229,7 @@ bool PhysicsBackend::box_touches(const ColliderEntry& e, const Vec3& c, const Ve
         case ShapeKind::Mesh:
             break;
     }
-    if (auto* mesh = dynamic_cast<const btConcaveShape*>(e.shape.get())) {
+    if (auto* mesh = dynamic_cast<const btConcaveShape*>(b.shape)) {
         // The world box seen from the mesh: test triangles in world space, relative to the box.
         const btTransform inv = xf.inverse();
         btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -239,17 +249,17 @@ bool PhysicsBackend::box_touches(const ColliderEntry& e, const Vec3& c, const Ve
     btBoxShape box(bt(glm::max(h, Vec3(1e-4f))));
     box.setMargin(0.0f);
     return convex_touch(&box, btTransform(btQuaternion::getIdentity(), bt(c)),
-                        static_cast<const btConvexShape*>(e.shape.get()), xf);
+                        static_cast<const btConvexShape*>(b.shape), xf);
 }
 
-void PhysicsBackend::finish_overlap(std::vector<ColliderEntry*>& found, size_t max_results,
-                                    std::vector<Collider*>& out) const {
+void PhysicsBackend::finish_overlap(std::vector<std::pair<uint32_t, Collider*>>& found,
+                                    size_t max_results, std::vector<Collider*>& out) {
     std::sort(found.begin(), found.end(),
-              [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     out.clear();
     out.reserve(std::min(found.size(), max_results));
     for (size_t i = 0; i < found.size() && out.size() < max_results; ++i)
-        out.push_back(found[i]->collider);
+        out.push_back(found[i].second);
 }
 
 void PhysicsBackend::overlap_sphere(const Vec3& centre, float radius, uint32_t mask,
@@ -261,13 +271,15 @@ void PhysicsBackend::overlap_sphere(const Vec3& centre, float radius, uint32_t m
                   "(got radius ", radius, "); nothing found");
         return;
     }
-    sync(false);
-    std::vector<ColliderEntry*>& found = candidates_;
-    found.clear();
-    Candidates gather(mask, hits_triggers(triggers), found);
+    sync(SyncLevel::Hot);
+    found_.clear();
+    Gather gather(mask, hits_triggers(triggers),
+                  [&](const QueryShape& shape, const btTransform& xf) {
+                      return sphere_touches(shape, xf, centre, radius);
+                  },
+                  found_);
     broadphase_->aabbTest(bt(centre - Vec3(radius)), bt(centre + Vec3(radius)), gather);
-    std::erase_if(found, [&](const ColliderEntry* e) { return !sphere_touches(*e, centre, radius); });
-    finish_overlap(found, max_results, out);
+    finish_overlap(found_, max_results, out);
 }
 
 void PhysicsBackend::overlap_box(const Vec3& centre, const Vec3& half_extents, uint32_t mask,
@@ -279,13 +291,15 @@ void PhysicsBackend::overlap_box(const Vec3& centre, const Vec3& half_extents, u
         return;
     }
     const Vec3 h = glm::abs(half_extents);
-    sync(false);
-    std::vector<ColliderEntry*>& found = candidates_;
-    found.clear();
-    Candidates gather(mask, hits_triggers(triggers), found);
+    sync(SyncLevel::Hot);
+    found_.clear();
+    Gather gather(mask, hits_triggers(triggers),
+                  [&](const QueryShape& shape, const btTransform& xf) {
+                      return box_touches(shape, xf, centre, h);
+                  },
+                  found_);
     broadphase_->aabbTest(bt(centre - h), bt(centre + h), gather);
-    std::erase_if(found, [&](const ColliderEntry* e) { return !box_touches(*e, centre, h); });
-    finish_overlap(found, max_results, out);
+    finish_overlap(found_, max_results, out);
 }
 
 bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
@@ -297,7 +311,7 @@ bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float ma
         return false;
     }
     if (len <= 1e-12f || !(max_distance > 0.0f)) return false;
-    sync(false);
+    sync(SyncLevel::Hot);
     const Vec3 dir = direction / len;
     const float reach = std::min(max_distance, kMaxRay);
     const btVector3 from = bt(origin);

@@ -94,6 +94,23 @@ TEST_F(Bodies, KinematicBodyFollowsItsObjectAndFallsOnceDynamic) {
     EXPECT_NEAR(rb->object().position().x, 3.0f, 1e-4f);
 }
 
+TEST_F(Bodies, TeleportedBodyLeavesItsOldContactsBehind) {
+    // A thin ledge, and a ball resting on it, put by code just below it: it falls on, free.
+    box("Ledge", Vec3(0.0f, -0.1f, 0.0f), Vec3(4.0f, 0.2f, 4.0f));
+    floor(20.0f);
+    world().find("Floor").set_position(Vec3(0.0f, -10.5f, 0.0f));
+    // Other resting pairs: Bullet then retires a parted pair only a few per step.
+    for (int i = 0; i < 40; ++i)
+        ball("Other", Vec3(-15.0f + (i % 8) * 1.5f, -9.5f, -15.0f + (i / 8) * 1.5f));
+    Rigidbody* rb = ball("Ball", Vec3(0.0f, 0.5f, 0.0f));
+    steps(60);
+    ASSERT_NEAR(rb->object().position().y, 0.5f, 0.02f);
+    rb->object().set_position(Vec3(0.0f, -0.9f, 0.0f));
+    steps(1);
+    EXPECT_LT(rb->velocity().y, 0.0f) << "not shoved back up through the ledge";
+    EXPECT_LT(rb->object().position().y, -0.9f);
+}
+
 TEST_F(Bodies, KinematicBodyPushesDynamicOnes) {
     Rigidbody* pusher = ball("Pusher", Vec3(-2.0f, 0.0f, 0.0f));
     pusher->is_kinematic = true;
@@ -165,6 +182,34 @@ TEST_F(Bodies, ScaleOfTheObjectSizesItsCollider) {
     rb->object().set_local_scale(Vec3(3.0f));
     steps(150);
     EXPECT_NEAR(rb->object().position().y, 1.5f, 0.03f);
+}
+
+TEST_F(Bodies, CollidersOnChildrenMoveWithTheBody) {
+    floor();
+    SceneObject cart = world().create_object("Cart");
+    cart.set_position(Vec3(0.0f, 3.0f, 0.0f));
+    auto* rb = cart.add_component<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    for (float x : {-1.0f, 1.0f}) {
+        SceneObject wheel = world().create_object(x < 0 ? "Left" : "Right", cart);
+        wheel.set_local_position(Vec3(x, -0.5f, 0.0f));
+        wheel.add_component<SphereCollider>()->radius = 0.5f;
+    }
+    steps(100);
+    EXPECT_NEAR(cart.position().y, 1.0f, 0.02f) << "it stands on both wheels";
+    EXPECT_NEAR(world().find("Left").position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast(Vec3(1.0f, 5.0f, 0.0f), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object.name(), "Right");
+    EXPECT_EQ(hit.rigidbody.get(), rb);
+    EXPECT_EQ(world().find("Right").get_component<SphereCollider>()->attached_rigidbody(), rb);
+
+    // Without the body the wheels are static colliders where they stand.
+    rb->set_enabled(false);
+    steps(10);
+    EXPECT_EQ(world().find("Right").get_component<SphereCollider>()->attached_rigidbody(), nullptr);
+    EXPECT_NEAR(cart.position().y, 1.0f, 0.02f);
+    EXPECT_EQ(physics().overlap_sphere(Vec3(-1.0f, 0.5f, 0.0f), 0.1f).size(), 1u);
 }
 
 TEST_F(Bodies, TimeScaleZeroStopsThePhysicsAndItsContacts) {

@@ -134,6 +134,29 @@ TEST_F(Collisions, IgnoredPairNeverTouches) {
     EXPECT_EQ(log->lines.back(), "leave Floor");
 }
 
+TEST_F(Triggers, ABehaviourAddedWhileTouchingHearsFromTheNextStep) {
+    // Nobody listened to this pair: the newcomer hears it begin.
+    SceneObject plain = box("Plain", Vec3(20.0f, 0.0f, 0.0f), Vec3(1.0f));
+    plain.get_component<BoxCollider>()->is_trigger = true;
+    Rigidbody* ghost = ball("Ghost", Vec3(20.0f, 0.0f, 0.5f));
+    ghost->is_kinematic = true;
+    steps(5);
+    auto* late = plain.add_component<ContactLog>();
+    steps(2);
+    EXPECT_EQ(late->runs(), (std::vector<std::string>{"enter Ghost", "stay Ghost"}));
+
+    // The probe heard its enter already: a newcomer on the zone hears it go on, then end.
+    probe.set_position(Vec3(0.5f, 0.0f, 0.0f));
+    steps(3);
+    auto* second = zone.add_component<ContactLog>();
+    steps(2);
+    probe.set_position(Vec3(-5.0f, 0.0f, 0.0f));
+    steps(1);
+    for (auto& l : zone_log->lines) printf("zone: %s\n", l.c_str());
+    for (auto& l : probe_log->lines) printf("probe: %s\n", l.c_str());
+    EXPECT_EQ(second->runs(), (std::vector<std::string>{"stay Probe x2", "exit Probe"}));
+}
+
 TEST_F(Triggers, HookThatRemovesALaterPartnerStopsItsDelivery) {
     // Two probes enter in the same step; hearing the first, the zone removes the second.
     for (const char* how : {"deactivate", "destroy now"}) {

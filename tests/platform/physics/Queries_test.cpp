@@ -177,6 +177,22 @@ TEST_F(Queries, QueriesSeeObjectsMovedByCodeThisFrame) {
               (std::vector<std::string>{"Rock"}));
 }
 
+TEST_F(Queries, LayerAndSizeChangesReachQueries) {
+    SceneObject crate = box("Crate", Vec3(0.0f), Vec3(1.0f));
+    steps(100);
+    crate.set_layer(enemy);
+    EXPECT_TRUE(physics().overlap_sphere(Vec3(0.0f), 1.0f, 1u).empty()) << "no longer on Default";
+    EXPECT_EQ(physics().overlap_sphere(Vec3(0.0f), 1.0f, 1u << enemy).size(), 1u);
+
+    crate.get_component<BoxCollider>()->size = Vec3(10.0f);
+    steps(8);  // collider fields are read over a few steps
+    EXPECT_EQ(physics().overlap_sphere(Vec3(4.5f, 0.0f, 0.0f), 0.1f).size(), 1u);
+    crate.get_component<BoxCollider>()->center = Vec3(0.0f, 20.0f, 0.0f);
+    physics().sync_transforms();  // or at once
+    EXPECT_TRUE(physics().overlap_sphere(Vec3(4.5f, 0.0f, 0.0f), 0.1f).empty());
+    EXPECT_EQ(physics().overlap_sphere(Vec3(4.5f, 20.0f, 0.0f), 0.1f).size(), 1u);
+}
+
 TEST_F(Queries, BadQueriesFindNothingAndSaySo) {
     box("B", Vec3(0.0f), Vec3(1.0f));
     EXPECT_TRUE(physics().overlap_sphere(Vec3(0.0f), -1.0f).empty());
