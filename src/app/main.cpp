@@ -1,40 +1,77 @@
-// mechashift: the program. Until the game's scenes land it runs the engine demo headless and
-// checks scene files.
+// mechashift: the program. Plays a level headless with the autoplay bot, runs scenarios, checks
+// scene files and runs the engine demo. docs/program.md describes every command.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 
+#include "app/HeadlessRun.h"
+#include "app/PlayCommand.h"
+#include "app/ScenarioRunner.h"
+#include "platform/app/DeploymentConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 
-std::optional<std::filesystem::path> scenes_dir_for(const std::string& flag, const char* argv0) {
-    if (!flag.empty()) return std::filesystem::path(flag);
-    return platform::SceneManager::find_scenes_dir(std::filesystem::path(argv0));
+constexpr int kUsage = 2;
+
+// What the window front end needs to start a play; the data folder is already decided.
+struct WindowPlay {
+    app::PlayOptions play;
+    bool autoplay = false;
+};
+
+// The window front end (src/app/window/) plugs in here: its entry function replaces this body.
+// Interactive play keeps the player's own data folder; a window that autoplays gets a
+// temporary one, like every headless run (see main below).
+int start_window(const WindowPlay&) {
+    std::fprintf(stderr, "mechashift: the window front end is not available in this build\n");
+    return kUsage;
 }
 
-int run_demo(const std::filesystem::path& dir, float dt_s, float seconds) {
-    platform::World world(1);
-    auto& scenes = world.service<platform::SceneManager>();
-    if (!scenes.set_scenes_dir(dir)) return 1;
-    if (!scenes.load_now((dir / "Demo.scene.json").string())) return 1;
-    const int frames = world.run_for(seconds, dt_s);
-    std::printf("demo: %d frames, %.2f s of game time, %zu objects at the end\n", frames,
-                world.clock().time(), world.object_count());
+int run_demo(app::RunSetup setup, float seconds) {
+    setup.menu_services = false;  // the demo is not a game scene
+    std::string error;
+    auto run = app::HeadlessRun::start(setup, error);
+    if (!run) {
+        std::fprintf(stderr, "mechashift demo: %s\n", error.c_str());
+        return kUsage;
+    }
+    if (run->load((setup.scenes_dir / "Demo.scene.json").string(), error) !=
+        app::HeadlessRun::LoadOutcome::Loaded) {
+        std::fprintf(stderr, "mechashift demo: %s\n", error.c_str());
+        return 1;
+    }
+    const int64_t frames =
+        static_cast<int64_t>(std::ceil(seconds / static_cast<double>(setup.dt_s) - 1e-6));
+    for (int64_t i = 0; i < frames; ++i)
+        if (run->step() != app::HeadlessRun::Stop::None) break;
+    std::printf("demo: %lld frames, %.2f s of game time, %zu objects at the end\n",
+                static_cast<long long>(run->frames()), run->world().clock().time(),
+                run->world().object_count());
     return 0;
 }
 
-int run_check(platform::World& world, const std::filesystem::path& dir) {
-    auto& scenes = world.service<platform::SceneManager>();
-    if (!scenes.set_scenes_dir(dir)) return 1;
+int run_check(const app::RunSetup& setup) {
+    platform::Log::set_stderr(false);
+    std::string error;
+    auto run = app::HeadlessRun::start(setup, error);
+    if (!run) {
+        std::fprintf(stderr, "mechashift check-scenes: %s\n", error.c_str());
+        return kUsage;
+    }
     std::vector<std::string> warnings;
-    const auto errors = scenes.check_all(&warnings);
+    const auto errors = run->world().service<platform::SceneManager>().check_all(&warnings);
     for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
     for (const auto& e : errors) std::printf("error: %s\n", e.to_string().c_str());
-    std::printf("check-scenes: %zu error(s) in %s\n", errors.size(), dir.string().c_str());
+    std::printf("check-scenes: %zu error(s) in %s\n", errors.size(),
+                setup.scenes_dir.string().c_str());
     return errors.empty() ? 0 : 1;
 }
 
@@ -43,31 +80,120 @@ int run_check(platform::World& world, const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
     CLI::App cli{"mechashift: a transforming-robot action game"};
     cli.require_subcommand(0, 1);
-    std::string scenes_flag;
-    cli.add_option("--scenes-dir", scenes_flag, "Folder with the scene files and build.json");
+    cli.fallthrough();  // the global options may follow the command
+    std::string scenes_flag, config_flag;
+    bool verbose = false;
+    cli.add_option("--scenes-dir", scenes_flag, "Folder with the scene files and build.json")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--config", config_flag,
+                   "Deployment config file (default: config/deployment.json beside the program)")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--verbose", verbose,
+                 "Show the game's info lines on stderr too (warnings and errors always show)");
+
+    app::RunSetup setup;
+    std::string data_flag;
 
     auto* demo = cli.add_subcommand("demo", "Run the engine demo headless and print what happened");
-    float dt_s = 1.0f / 60.0f, seconds = 4.0f;
-    demo->add_option("--dt", dt_s, "Seconds per frame")->check(CLI::Range(0.001f, 0.1f));
-    demo->add_option("--seconds", seconds, "Seconds to run")->check(CLI::Range(0.0f, 3600.0f));
-    auto* check = cli.add_subcommand("check-scenes", "Load and validate every scene and template");
+    float demo_seconds = 4.0f;
+    demo->add_option("--dt", setup.dt_s, "Seconds per frame")->check(CLI::Range(0.001f, 0.1f));
+    demo->add_option("--seconds", demo_seconds, "Seconds to run")->check(CLI::Range(0.0f, 3600.0f));
+
+    auto* check = cli.add_subcommand(
+        "check-scenes", "Load and validate every scene and template; exit 1 on errors");
+
+    auto* run = cli.add_subcommand(
+        "run",
+        "Run a scenario: one JSON line per check, then 'N passed, M failed'; "
+        "exit 1 on a failed check, 2 on a malformed scenario, 3 when unfinished");
+    std::string scenario_file;
+    bool hash = false;
+    run->add_option("scenario", scenario_file, "Scenario file (JSON; docs/scenarios.md)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    run->add_option("--data-dir", data_flag,
+                    "Data folder for the run (default: a fresh temporary folder)");
+    run->add_flag("--hash", hash, "Print a digest of every frame's state before the summary");
+
+    auto* play = cli.add_subcommand(
+        "play", "Play one level headless with the autoplay bot and report how it went");
+    app::PlayOptions po;
+    bool autoplay = false, window = false;
+    play->add_option("--mode", po.mode,
+                     "Game mode: 1 free roam, 2 robot challenge, 3 bike, 4 tank, 5 jet, 6 ship")
+        ->required()
+        ->check(CLI::Range(1, 6));
+    play->add_option("--level", po.level, "Level, from 1")->required()->check(CLI::Range(1, 1000));
+    play->add_option("--character", po.character, "Character, 1 to 5")
+        ->required()
+        ->check(CLI::Range(1, 5));
+    play->add_flag("--autoplay", autoplay, "Let the autoplay bot play");
+    play->add_option("--seed", setup.seed, "Seed of the run's random numbers");
+    play->add_option("--dt", setup.dt_s, "Seconds per frame (default 1/60)")
+        ->check(CLI::Range(0.001f, 0.1f));
+    play->add_option("--data-dir", data_flag,
+                     "Data folder (default: a fresh temporary folder when autoplaying)");
+    play->add_option("--scene", po.scene, "Level scene: a build-list name or a scene file")
+        ->capture_default_str();
+    play->add_flag("--window", window, "Play in a window instead of headless");
+    play->add_flag("--hash", hash, "Print a digest of every frame's state");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        return cli.exit(e) == 0 ? 0 : kUsage;
     }
 
-    const auto dir = scenes_dir_for(scenes_flag, argv[0]);
-    if (!dir) {
-        std::fprintf(stderr, "mechashift: no scenes folder found beside the program; "
-                             "give one with --scenes-dir\n");
-        return 2;
+    if (*play && !autoplay && !window) {
+        std::fprintf(stderr,
+                     "mechashift play: headless play needs --autoplay (nobody is at the controls); "
+                     "--window plays yourself\n");
+        return kUsage;
     }
-    if (*check) {
-        platform::Log::set_stderr(false);
-        platform::World world(1);
-        return run_check(world, *dir);
+
+    std::optional<std::filesystem::path> scenes_dir =
+        scenes_flag.empty()
+            ? platform::SceneManager::find_scenes_dir(std::filesystem::path(argv[0]))
+            : std::optional<std::filesystem::path>(scenes_flag);
+    if (!scenes_dir) {
+        std::fprintf(
+            stderr,
+            "mechashift: no scenes folder found beside the program; give one with --scenes-dir\n");
+        return kUsage;
     }
-    return run_demo(*dir, dt_s, seconds);
+    std::optional<std::filesystem::path> config =
+        config_flag.empty()
+            ? platform::DeploymentConfig::find_default_file(std::filesystem::path(argv[0]))
+            : std::optional<std::filesystem::path>(config_flag);
+    platform::DeploymentConfig::set_default_file(config);
+
+    setup.scenes_dir = *scenes_dir;
+    if (!data_flag.empty()) setup.data_dir = std::filesystem::path(data_flag);
+    setup.hash = hash;
+    platform::Log::set_stderr_level(verbose ? platform::LogLevel::Info
+                                            : platform::LogLevel::Warning);
+
+    if (*check) return run_check(setup);
+    if (*run) {
+        app::ScenarioRunner::Options o;
+        o.scenes_dir = setup.scenes_dir;
+        o.data_dir = setup.data_dir;
+        o.hash = hash;
+        app::ScenarioRunner runner(o, std::cout, std::cerr);
+        return runner.run_file(scenario_file);
+    }
+    if (*play) {
+        po.run = setup;
+        if (window) {
+            WindowPlay w{po, autoplay};
+            // Interactive play saves into the player's own folder.
+            if (!autoplay && !w.play.run.data_dir)
+                w.play.run.data_dir = platform::SettingsStore::default_data_dir();
+            return start_window(w);
+        }
+        return app::run_play(po, std::cout, std::cerr);
+    }
+    platform::Log::set_stderr_level(
+        platform::LogLevel::Info);  // the demo tells its story in the log
+    return run_demo(setup, demo_seconds);
 }

@@ -1,0 +1,169 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "player/HeroWeapon.h"
+#include "progress/MyGameManager.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::string_view kEnemyTags[] = {"RoboEnemy", "Vehicle", "Enemy"};
+
+Vec3 flat(Vec3 v) {
+    v.y = 0.0f;
+    const float n = std::sqrt(v.x * v.x + v.z * v.z);
+    return n > 1e-6f ? v / n : Vec3(0.0f);
+}
+
+// True when one of the button's click actions calls that operation of the level controller.
+bool calls(const Button& b, std::string_view op) {
+    const std::string prefix = "MyGameManager." + std::string(op) + " ";
+    return std::any_of(b.on_click.begin(), b.on_click.end(),
+                       [&](const Action& a) { return a.label().starts_with(prefix); });
+}
+
+// Taps the first pressable button under root that calls the operation; true when one was tapped.
+bool tap_button_calling(SceneObject root, std::string_view op) {
+    if (!root) return false;
+    for (Button* b : root.get_components_in_children<Button>())
+        if (b->pressable() && calls(*b, op)) return b->press();
+    return false;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(World& world, BotSettings settings) : world_(world), settings_(settings) {}
+
+SceneObject AutoplayBot::player() const {
+    MyGameManager* gm = MyGameManager::Instance.get();
+    if (gm && gm->gameMode >= 2 && gm->gameMode <= 6) {
+        const int slot = gm->gameMode - 2;
+        if (slot < static_cast<int>(gm->TrasformerPlayers.size())) {
+            SceneObject robot = gm->TrasformerPlayers[slot];
+            if (robot && robot.active_in_hierarchy()) return robot;
+        }
+    }
+    // Other forms and free roam: whatever the player controls now.
+    return world_.find_with_tag("Player");
+}
+
+void AutoplayBot::release() {
+    Input& in = world_.service<Input>();
+    in.set_axis("Horizontal", 0.0f);
+    in.set_axis("Vertical", 0.0f);
+    if (holding_fire_) in.set_button("Fire1", false);
+    holding_fire_ = false;
+    target_ = {};
+}
+
+void AutoplayBot::track(const std::vector<SceneObject>& live) {
+    // An enemy dies by being destroyed or by hiding itself; a hidden group is not a kill.
+    auto gone = [](const SceneObject& e) { return !e || !e.active_self(); };
+    kills_ += static_cast<int>(std::count_if(alive_.begin(), alive_.end(), gone));
+    alive_.erase(std::remove_if(alive_.begin(), alive_.end(), gone), alive_.end());
+    for (const SceneObject& e : live)
+        if (std::find(alive_.begin(), alive_.end(), e) == alive_.end()) alive_.push_back(e);
+}
+
+void AutoplayBot::close_tutorial() {
+    MyGameManager* gm = MyGameManager::Instance.get();
+    if (gm && gm->TutorialPanel && gm->TutorialPanel.active_in_hierarchy())
+        tap_button_calling(gm->TutorialPanel, "DeActiveTutorialPanel");
+}
+
+void AutoplayBot::fire_missile(double now_s) {
+    static const bool available = [] {
+        const TypeInfo* t = TypeRegistry::of<MyGameManager>();
+        return t && t->find_op("RobotFireChange");
+    }();
+    if (!available || now_s - last_missile_s_ < settings_.missile_interval_s) return;
+    if (HeroWeapon::racket_val <= 0 || HeroWeapon::misile_empty) return;
+    if (!missile_button_ && !missile_button_searched_) {
+        missile_button_searched_ = true;
+        for (Button* b : world_.find_all<Button>(true))
+            if (calls(*b, "RobotFireChange")) {
+                missile_button_ = b;
+                break;
+            }
+    }
+    if (missile_button_ && missile_button_->pressable() && missile_button_->press()) {
+        ++missiles_;
+        last_missile_s_ = now_s;
+    }
+}
+
+void AutoplayBot::think() {
+    if (SceneManager* scenes = world_.find_service<SceneManager>();
+        scenes && scenes->loads_completed() != loads_seen_) {
+        // A new scene: what was seen of the old one neither died nor counts.
+        loads_seen_ = scenes->loads_completed();
+        alive_.clear();
+        missile_button_ = nullptr;
+        missile_button_searched_ = false;
+    }
+    std::vector<SceneObject> live;
+    for (std::string_view tag : kEnemyTags)
+        for (SceneObject e : world_.find_all_with_tag(tag)) live.push_back(e);
+    track(live);
+
+    close_tutorial();
+    const MyGameManager* gm = MyGameManager::Instance.get();
+    const SceneObject me = player();
+    if (!gm || MyGameManager::GameEnd || MyGameManager::GamePaused || !me ||
+        world_.clock().time_scale() == 0.0f) {
+        release();
+        return;
+    }
+
+    const Vec3 at = me.position();
+    SceneObject nearest;
+    float best = 0.0f;
+    for (const SceneObject& e : live) {
+        const Vec3 d = e.position() - at;
+        const float dist2 = d.x * d.x + d.z * d.z;
+        if (!nearest || dist2 < best) nearest = e, best = dist2;
+    }
+    target_ = nearest;
+    if (!nearest) {
+        release();
+        return;
+    }
+
+    // The stick moves the character relative to its follow camera, as a player sees it.
+    SceneObject view = me;
+    if (auto* character = me.get_component<ThirdPersonCharacter>();
+        character && character->camera && character->camera.object().active_in_hierarchy())
+        view = character->camera.object();
+    const float dist = std::sqrt(best);
+    float h = 0.0f, v = 0.0f;
+    if (dist > settings_.stand_off) {
+        const Vec3 to = flat(nearest.position() - at);
+        Vec3 forward = flat(view.forward()), right = flat(view.right());
+        if (forward == Vec3(0.0f) || right == Vec3(0.0f)) forward = {0, 0, 1}, right = {1, 0, 0};
+        h = to.x * right.x + to.z * right.z;
+        v = to.x * forward.x + to.z * forward.z;
+        const float m = std::max(std::fabs(h), std::fabs(v));
+        if (m > 1e-6f) h /= m, v /= m;  // full stick, as a thumb pushes it
+    }
+    Input& in = world_.service<Input>();
+    in.set_axis("Horizontal", h);
+    in.set_axis("Vertical", v);
+    const bool in_range = dist <= settings_.fire_range;
+    if (in_range != holding_fire_) in.set_button("Fire1", in_range);
+    holding_fire_ = in_range;
+    if (in_range) fire_missile(world_.clock().time());
+}
+
+}  // namespace app

@@ -1,0 +1,165 @@
+#include "app/PlayCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "app/AutoplayBot.h"
+#include "platform/core/World.h"
+#include "progress/MyGameManager.h"
+#include "progress/Preferences.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+struct Unlock {
+    const char* key;
+    int (Preferences::*get)() const;
+};
+
+// The unlock property of each mode of levels (free roam has none).
+const Unlock* unlock_of(int mode) {
+    static const Unlock table[] = {{"levelUnlock", &Preferences::LevelUnlock},
+                                   {"levelUnlockbike", &Preferences::LevelUnlockBike},
+                                   {"levelUnlocktank", &Preferences::LevelUnlockTank},
+                                   {"levelUnlockjet", &Preferences::LevelUnlockJet},
+                                   {"levelUnlockship", &Preferences::LevelUnlockShip}};
+    return mode >= 2 && mode <= 6 ? &table[mode - 2] : nullptr;
+}
+
+bool shown(SceneObject o) {
+    return o && o.active_in_hierarchy();
+}
+
+// The end panel the level shows, once it shows one.
+bool ended(PlayReport& r) {
+    const MyGameManager* gm = MyGameManager::Instance.get();
+    if (!gm) return false;
+    if (shown(gm->LevelComplete)) {
+        r.outcome = "level complete";
+        r.detail = "score target reached";
+    } else if (shown(gm->GameOver)) {
+        r.outcome = "game over";
+        r.detail = MyGameManager::PlayerHealth <= 0 ? "health 0" : "time out";
+    } else if (shown(gm->TimeUpPanel)) {
+        r.outcome = "time up";
+        r.detail = "free roam time out";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const HeadlessRun& run) {
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "mechashift play: mode %d, level %d, character %d (scene %s, seed %llu, dt %.5f s)\n",
+        o.mode, o.level, o.character, o.scene.c_str(), static_cast<unsigned long long>(o.run.seed),
+        o.run.dt_s);
+    out << line;
+    out << "outcome      " << (r.outcome.empty() ? "none" : r.outcome) << " (" << r.detail << ")\n";
+    std::snprintf(line, sizeof line, "game time    %.2f s\n", r.game_time_s);
+    out << line;
+    out << "score        " << r.score << " / " << r.target << "\n";
+    out << "coins        " << r.coins_before << " -> " << r.coins_after << "\n";
+    if (!r.unlock_key.empty())
+        out << "unlock       " << r.unlock_key << " " << r.unlock_before << " -> " << r.unlock_after
+            << "\n";
+    else
+        out << "unlock       none (free roam)\n";
+    out << "kills        " << r.kills << "\n";
+    out << "frames       " << r.frames << " (" << r.simulated_s << " s simulated)\n";
+    const double speedup = r.wall_s > 0.0 ? r.simulated_s / r.wall_s : 0.0;
+    std::snprintf(line, sizeof line, "wall time    %.3f s (%.0fx real time)\n", r.wall_s, speedup);
+    out << line;
+    out << "data folder  " << run.data().path().string()
+        << (run.data().temporary() ? " (temporary, removed)" : "") << "\n";
+    if (o.run.hash) {
+        std::snprintf(line, sizeof line, "run hash     %016llx\n",
+                      static_cast<unsigned long long>(r.hash));
+        out << line;
+    }
+    out.flush();
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
+    std::string error;
+    std::unique_ptr<HeadlessRun> run = HeadlessRun::start(o.run, error);
+    if (!run) {
+        err << "mechashift play: " << error << "\n";
+        return 2;
+    }
+    // Play starts the level directly, whatever the record has unlocked.
+    Preferences& p = Preferences::Instance();
+    p.GameMode(o.mode);
+    p.Level(o.level);
+    p.Itemselected(o.character);
+    PlayReport r;
+    const Unlock* unlock = unlock_of(o.mode);
+    r.coins_before = p.Coins();
+    if (unlock) r.unlock_key = unlock->key, r.unlock_before = (p.*unlock->get)();
+
+    switch (run->load(o.scene, error)) {
+        case HeadlessRun::LoadOutcome::Loaded:
+            break;
+        case HeadlessRun::LoadOutcome::NotShipped:
+            err << "mechashift play: not available yet: " << error << "\n";
+            return 2;
+        default:
+            err << "mechashift play: " << error << "\n";
+            return 2;
+    }
+    World& world = run->world();
+    const Handle<MyGameManager> gm = world.find_first<MyGameManager>();
+    if (!gm) {
+        err << "mechashift play: scene '" << o.scene
+            << "' has no level controller (MyGameManager)\n";
+        return 2;
+    }
+    if (o.level > gm->totalLevels) {
+        err << "mechashift play: --level " << o.level << " is beyond the " << gm->totalLevels
+            << " levels of scene '" << o.scene << "'\n";
+        return 2;
+    }
+
+    AutoplayBot bot(world);
+    int rc = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!ended(r)) {
+        bot.think();
+        const HeadlessRun::Stop stop = run->step();
+        if (stop == HeadlessRun::Stop::Quit) {
+            r.detail = "the game asked to quit";
+            break;
+        }
+        if (stop == HeadlessRun::Stop::TimeLimit) {
+            r.detail = "not ended after " + std::to_string(static_cast<long>(o.run.limit_s)) +
+                       " s of simulated time; stopped";
+            rc = 3;
+            break;
+        }
+    }
+    r.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.game_time_s = world.clock().time_since_level_load();
+    r.score = p.Score();
+    const MyGameManager* last = MyGameManager::Instance ? MyGameManager::Instance.get() : gm.get();
+    r.target = last ? last->ActualTarget : 0;
+    r.coins_after = p.Coins();
+    if (unlock) r.unlock_after = (p.*unlock->get)();
+    r.kills = bot.kills();
+    r.frames = run->frames();
+    r.simulated_s = run->simulated_s();
+    r.hash = run->run_hash();
+    print(out, o, r, *run);
+    if (rc == 3) err << "mechashift play: the level has " << r.detail << "\n";
+    if (report_out) *report_out = r;
+    return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// `mechashift play`: one level headless, as fast as the machine allows, played by the autoplay
+// bot; prints a short report of how it went.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "app/HeadlessRun.h"
+
+namespace app {
+
+struct PlayOptions {
+    int mode = 2;
+    int level = 1;
+    int character = 1;
+    std::string scene = "GamePlay";
+    RunSetup run;  // scenes folder, data folder, seed, dt, time limit, hash
+};
+
+/// What a played level came to.
+struct PlayReport {
+    std::string outcome;  // "level complete", "game over", "time up"; "" when it never ended
+    std::string detail;   // why it ended ("time out", "health 0") or why it stopped
+    double game_time_s = 0.0;
+    int score = 0, target = 0;
+    int coins_before = 0, coins_after = 0;
+    std::string unlock_key;  // the mode's unlock property; "" in free roam
+    int unlock_before = 0, unlock_after = 0;
+    int kills = 0;
+    int64_t frames = 0;
+    double simulated_s = 0.0;
+    double wall_s = 0.0;
+    uint64_t hash = 0;
+};
+
+/// Exit codes of `mechashift play`: 0 the level ran to an end (or the game quit), 2 bad
+/// options or scene, 3 not ended within the run's time limit.
+int run_play(const PlayOptions& options, std::ostream& out, std::ostream& err,
+             PlayReport* report = nullptr);
+
+}  // namespace app

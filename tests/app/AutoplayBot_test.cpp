@@ -1,0 +1,131 @@
+#include "app/AutoplayBot.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/PlayCommand.h"
+#include "app/StateHash.h"
+#include "platform/input/Input.h"
+#include "progress/MyGameManager.h"
+#include "progress/Preferences.h"
+#include "support/WorldFixture.h"
+
+using namespace app;
+using platform::Input;
+
+namespace {
+
+// A level controller, the robot, two live enemies, one asleep (hidden) right next to the robot,
+// and the tutorial panel with its OK button.
+constexpr const char* kScene = R"({"scene": "Bot", "objects": [
+  {"name": "GameManager", "components": [{"type": "MyGameManager", "fields": {
+     "TimeForEachLevel": [90], "TrasformerPlayers": ["Robot"], "TutorialPanel": "Canvas/TutorialPanel"}}]},
+  {"name": "Robot", "tag": "Player"},
+  {"name": "Near", "tag": "RoboEnemy", "position": [0, 0, 20]},
+  {"name": "Group", "children": [{"name": "Far", "tag": "Enemy", "position": [50, 0, 0]}]},
+  {"name": "Asleep", "tag": "RoboEnemy", "active": false, "position": [0, 0, 5]},
+  {"name": "Canvas", "children": [{"name": "TutorialPanel", "active": false, "children": [
+     {"name": "Close", "components": [{"type": "Button", "fields": {"on_click": [
+        {"target": "GameManager", "component": "MyGameManager", "op": "DeActiveTutorialPanel"}]}}]}]}]}
+]})";
+
+class Bot : public testing_support::WorldFixture {
+protected:
+    Bot() {
+        use_scene_dir({"Bot"});
+        write_scene("Bot", kScene);
+        Preferences& p = Preferences::Instance();
+        p.GameMode(2);
+        p.Level(1);
+        EXPECT_TRUE(scene_manager().load_now("Bot"));
+        frames(1);
+    }
+    Input& in() { return world().service<Input>(); }
+    /// The bot decides, then a frame latches its input.
+    void turn(AutoplayBot& bot) {
+        bot.think();
+        frames(1);
+    }
+};
+
+TEST_F(Bot, GoesForTheNearestLiveEnemyAndHoldsFireInRange) {
+    AutoplayBot bot(world());
+    const uint64_t before = hash_world_state(world());
+    bot.think();
+    EXPECT_EQ(hash_world_state(world()), before);  // it reads the scene; only input changes
+    frames(1);
+    EXPECT_EQ(bot.target(), world().find_path("Near"));  // not the hidden one beside the robot
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 0.0f);
+    EXPECT_TRUE(in().get_button("Fire1"));
+
+    world().find_path("Robot").set_position({0, 0, 12});  // inside the stand-off distance
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
+    EXPECT_TRUE(in().get_button("Fire1"));
+
+    world().destroy(world().find_path("Near"));
+    frames(1);
+    turn(bot);
+    EXPECT_EQ(bot.kills(), 1);
+    EXPECT_EQ(bot.target(), world().find_path("Group/Far"));
+    EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 1.0f);
+    EXPECT_LT(in().get_axis("Vertical"), 0.0f);
+    EXPECT_FALSE(in().get_button("Fire1"));  // about 51 units away
+
+    world().find_path("Group").set_active(false);  // a hidden group is not a kill
+    turn(bot);
+    EXPECT_EQ(bot.kills(), 1);
+    EXPECT_FALSE(bot.target());
+    EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 0.0f);
+}
+
+TEST_F(Bot, ClosesTheTutorialAndLetsGoWhenTheLevelEnds) {
+    AutoplayBot bot(world());
+    turn(bot);
+    ASSERT_TRUE(in().get_button("Fire1"));
+    MyGameManager::Instance->ActiveTutorialPanel();
+    ASSERT_EQ(world().clock().time_scale(), 0.0f);
+    bot.think();
+    EXPECT_FALSE(world().find_path("Canvas/TutorialPanel").active_self());
+    EXPECT_EQ(world().clock().time_scale(), 1.0f);
+
+    MyGameManager::GameEnd = true;
+    turn(bot);
+    EXPECT_FALSE(in().get_button("Fire1"));
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
+}
+
+// With the shipped level, every character's play of level 1 runs to an end panel, and what the
+// report says of coins and unlocks follows from how it ended.
+TEST(Play, EveryCharacterPlaysLevelOneOfModeTwoToItsEnd) {
+    platform::Log::set_stderr(false);
+    for (int character = 1; character <= 5; ++character) {
+        PlayOptions o;
+        o.mode = 2;
+        o.level = 1;
+        o.character = character;
+        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+        o.run.dt_s = 0.1f;
+        std::ostringstream out, err;
+        PlayReport r;
+        EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
+        ASSERT_FALSE(r.outcome.empty()) << "character " << character;
+        EXPECT_EQ(r.target, 1500);
+        EXPECT_EQ(r.unlock_key, "levelUnlock");
+        if (r.outcome == "level complete") {
+            EXPECT_EQ(r.coins_after, r.coins_before + 500);
+            EXPECT_EQ(r.unlock_after, 2);
+        } else {
+            EXPECT_EQ(r.outcome, "game over");
+            EXPECT_EQ(r.coins_after, r.coins_before);
+            EXPECT_EQ(r.unlock_after, r.unlock_before);
+            EXPECT_GE(r.game_time_s, 90.0);  // level 1 lasts 90 s, then 1 s to the panel
+        }
+        EXPECT_EQ(r.frames, static_cast<int64_t>(std::lround(r.simulated_s / 0.1)));
+    }
+    platform::Log::set_stderr(true);
+}
+
+}  // namespace
