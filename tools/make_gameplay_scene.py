@@ -25,6 +25,8 @@ OBJECTIVES = [
     "Defeat the last robot army of the city.",
 ]
 GROUND_ENEMIES_PER_LEVEL = 8
+# What the player's weapons may hurt: enemy robots, enemy vehicles, flyers.
+ENEMY_TAGS = ["RoboEnemy", "Vehicle", "Enemy"]
 FLYING_ENEMIES_PER_LEVEL = 3
 
 
@@ -81,7 +83,9 @@ def level_root(n):
     for k in range(GROUND_ENEMIES_PER_LEVEL):
         a = 2 * math.pi * k / GROUND_ENEMIES_PER_LEVEL
         r = 40 + 6 * n
-        ground.append(obj(f"EnemyRobot{k + 1}", [comp("MapMarker")], tag="RoboEnemy",
+        ground.append(obj(f"EnemyRobot{k + 1}", [
+            comp("CapsuleCollider", radius=0.6, height=2.2, center=[0, 1.1, 0]),
+            comp("MapMarker")], tag="RoboEnemy",
                           layer="Enemy",
                           position=[round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]))
     flying = []
@@ -136,10 +140,17 @@ def robot(k):
              BodyEffectPosition=f"{base}/Chest", HandEffectPosition=f"{base}/Hand",
              JumpEffect="JumpShock", BodyPAttack="PowerBall", BodyP2Attack="PowerBall",
              BodyP3Attack="PowerBall", BodyAttack="BodySlam", HandAttack="HandBlast"),
-        comp("HeroWeapon"),
+        comp("HeroWeapon", TargetTag=ENEMY_TAGS),
     ], active=False, tag="Player", layer="Player", children=[
         obj("Feet", position=[0, 0, 1]), obj("Chest", position=[0, 1.2, 1.5]),
-        obj("Hand", position=[0.6, 1.4, 1.2])])
+        obj("Hand", position=[0.6, 1.4, 1.2]),
+        # Launcher 0 the missiles, launcher 1 the gun.
+        obj("Missiles", [comp("WeaponLauncher", ProjectileTemplate="Missile", FireInterval=0.6,
+                              InfinityAmmo=True, Icon="icon_missile")],
+            position=[0.5, 2.0, 0.8]),
+        obj("Gun", [comp("WeaponLauncher", ProjectileTemplate="Bullet", FireInterval=0.12,
+                         AmmoMax=40, ReloadTime=1.5, Icon="icon_gun")],
+            position=[-0.5, 1.4, 0.8])])
 
 
 def creature_components():

@@ -13,7 +13,9 @@
 #include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
+#include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/Typewriter.h"
 #include "platform/kits/WeaponSystem.h"
@@ -137,6 +139,10 @@ void MyGameManager::on_start() {
     CurPlayerStatus = 0;
     sound.set_paused(false);
     PlayerHealth = kStartHealth;
+    // Hits on the robot's character lower the level's health.
+    ThirdPersonCharacter::damage_sink = [](float damage) {
+        PlayerHealth -= static_cast<int>(damage);
+    };
     platform::TouchControls::PlayerState = 1;
 
     if (gameMode >= 2 && gameMode <= 6) {
@@ -227,7 +233,7 @@ void MyGameManager::on_update() {
         GameEnd = true;
         StartGameOver();
     }
-    // The fire button's weapon joins here with the player's weapons.
+    if (hero && world().service<Input>().get_button("Fire1")) hero->LaunchWeapon2();
     FormKeys();
     ViewSwitch();
 }
@@ -607,7 +613,14 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .field("findedbull2", &MyGameManager::findedbull2)
         .field("findedbull3", &MyGameManager::findedbull3)
         .field("vr", &MyGameManager::vr)
-        .field("CrossHair", &MyGameManager::CrossHair);
+        .field("CrossHair", &MyGameManager::CrossHair)
+        .field("RobotMissilefire", &MyGameManager::RobotMissilefire)
+        .field("UnlockMisileBtn", &MyGameManager::UnlockMisileBtn)
+        .field("BullMissilefireBtn", &MyGameManager::BullMissilefireBtn)
+        .field("BullUnlockMisileBtn", &MyGameManager::BullUnlockMisileBtn)
+        .field("FormulaMissilefireBtn", &MyGameManager::FormulaMissilefireBtn)
+        .field("FormulaUnlockMisileBtn", &MyGameManager::FormulaUnlockMisileBtn)
+        .field("PowerCarPlayers", &MyGameManager::PowerCarPlayers);
     t.op("btn_Done", &MyGameManager::btn_Done)
         .op("UpdateLevelScore", &MyGameManager::UpdateLevelScore)
         .op("LevelPoint", &MyGameManager::LevelPoint)
@@ -666,7 +679,26 @@ void MyGameManager::describe(Type<MyGameManager>& t) {
         .op("CallKickAttackAnim", &MyGameManager::CallKickAttackAnim)
         .op("CallLizardAttackAnim", &MyGameManager::CallLizardAttackAnim)
         .op("StartAiming", &MyGameManager::StartAiming)
-        .op("StopAiming", &MyGameManager::StopAiming);
+        .op("StopAiming", &MyGameManager::StopAiming)
+        .op("RobotFireStart", &MyGameManager::RobotFireStart)
+        .op("RobotFireChange", &MyGameManager::RobotFireChange)
+        .op("GorillaFires", &MyGameManager::GorillaFires)
+        .op("BullFireChange", &MyGameManager::BullFireChange)
+        .op("FormulaFireChange", &MyGameManager::FormulaFireChange)
+        .op("FlyingFireStart", &MyGameManager::FlyingFireStart)
+        .op("TankFireStart", &MyGameManager::TankFireStart)
+        .op("TankFireStop", &MyGameManager::TankFireStop)
+        .op("FormulaPower", &MyGameManager::FormulaPower)
+        .op("FormulaPower2", &MyGameManager::FormulaPower2)
+        .op("GetExtraMisile", &MyGameManager::GetExtraMisile)
+        .op("GetBullExtraMisile", &MyGameManager::GetBullExtraMisile)
+        .op("GetFormulaExtraMisile", &MyGameManager::GetFormulaExtraMisile)
+        .op("ActiveMisileFire", &MyGameManager::ActiveMisileFire)
+        .op("ActiveBullMisileFire", &MyGameManager::ActiveBullMisileFire)
+        .op("ActiveFormulaMisileFire", &MyGameManager::ActiveFormulaMisileFire)
+        .op("DeActiveMisileFire", &MyGameManager::DeActiveMisileFire)
+        .op("DeActiveBullMisileFire", &MyGameManager::DeActiveBullMisileFire)
+        .op("DeActiveFormulaMisileFire", &MyGameManager::DeActiveFormulaMisileFire);
 }
 
 MS_REGISTER_TYPE(MyGameManager);

@@ -92,6 +92,10 @@ public:
     Handle<HeroWeapon> findedbull, findedbull2, findedbull3;
     Handle<platform::ThirdPersonCharacter> vr;
     SceneObject CrossHair;
+    // Missile buttons and the formula car's powers.
+    SceneObject RobotMissilefire, UnlockMisileBtn, BullMissilefireBtn, BullUnlockMisileBtn,
+        FormulaMissilefireBtn, FormulaUnlockMisileBtn;
+    SceneObject PowerCarPlayers;
 
     // Hooks.
     void on_create() override;
@@ -157,6 +161,26 @@ public:
     void CallLizardAttackAnim();
     void StartAiming();
     void StopAiming();
+    // Weapons and missile stocks.
+    void RobotFireStart();
+    void RobotFireChange();
+    void GorillaFires();
+    void BullFireChange();
+    void FormulaFireChange();
+    void FlyingFireStart();
+    void TankFireStart();
+    void TankFireStop() {}
+    void FormulaPower();
+    void FormulaPower2();
+    void GetExtraMisile();
+    void GetBullExtraMisile();
+    void GetFormulaExtraMisile();
+    void ActiveMisileFire();
+    void ActiveBullMisileFire();
+    void ActiveFormulaMisileFire();
+    void DeActiveMisileFire();
+    void DeActiveBullMisileFire();
+    void DeActiveFormulaMisileFire();
     // Enemy groups and their minimap markers.
     void FlyEnemiesActive();
     void FlyEnemyMapOn();

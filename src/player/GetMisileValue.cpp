@@ -1,0 +1,51 @@
+#include "player/GetMisileValue.h"
+
+#include "platform/ui/Button.h"
+#include "player/HeroWeapon.h"
+
+using namespace platform;
+
+namespace {
+template <typename T>
+void counter_fields(Type<T>& t) {
+    t.field("MisileCounter", &MissileCounter::MisileCounter).field("val", &MissileCounter::val);
+}
+}  // namespace
+
+void MissileCounter::on_update() {
+    val = stock();
+    if (MisileCounter) MisileCounter->text = std::to_string(val);
+}
+
+void GetMisileValue::describe(Type<GetMisileValue>& t) { counter_fields(t); }
+int GetMisileValue::stock() const { return HeroWeapon::racket_val; }
+void GetMisileValue1::describe(Type<GetMisileValue1>& t) { counter_fields(t); }
+int GetMisileValue1::stock() const { return HeroWeapon::bull_rocket_val; }
+void GetMisileValue2::describe(Type<GetMisileValue2>& t) { counter_fields(t); }
+int GetMisileValue2::stock() const { return HeroWeapon::formula_rocket_val; }
+
+void MisileInterActive::describe(Type<MisileInterActive>& t) {
+    t.field("MisileButton", &MisileInterActive::MisileButton)
+        .op("InteractiveFalse", &MisileInterActive::InteractiveFalse)
+        .op("InteractiveTrue", &MisileInterActive::InteractiveTrue);
+}
+
+void MisileInterActive::InteractiveFalse() {
+    if (auto* b = MisileButton.get_component<Button>()) b->interactable = false;
+    invoke("InteractiveTrue", 1.5f);
+}
+
+void MisileInterActive::InteractiveTrue() {
+    if (auto* b = MisileButton.get_component<Button>()) b->interactable = true;
+    cancel_invoke("InteractiveTrue");
+}
+
+void MuzzleOff::describe(Type<MuzzleOff>& t) { t.op("OffMuzzle", &MuzzleOff::OffMuzzle); }
+void MuzzleOff::on_enable() { invoke("OffMuzzle", 0.1f); }
+void MuzzleOff::OffMuzzle() { object().set_active(false); }
+
+MS_REGISTER_TYPE(GetMisileValue);
+MS_REGISTER_TYPE(GetMisileValue1);
+MS_REGISTER_TYPE(GetMisileValue2);
+MS_REGISTER_TYPE(MisileInterActive);
+MS_REGISTER_TYPE(MuzzleOff);

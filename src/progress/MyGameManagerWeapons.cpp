@@ -1,0 +1,101 @@
+// The level controller's fire operations, missile refills and the missile buttons.
+#include "ads/Data.h"
+#include "ads/RewardedAdsController.h"
+#include "player/FormulaPowers.h"
+#include "player/HeroWeapon.h"
+#include "progress/MyGameManager.h"
+
+using namespace platform;
+
+namespace {
+void show(SceneObject o, bool on) {
+    if (o) o.set_active(on);
+}
+
+void request_video(int code) {
+    Data::value = code;
+    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
+}
+
+constexpr int kRefill = 3;  // a refill sets the stock, it does not add to it
+}  // namespace
+
+void MyGameManager::RobotFireStart() {
+    if (auto* w = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+        w->LaunchWeapon2();
+}
+
+void MyGameManager::RobotFireChange() {
+    if (!has_mode_slot()) return;
+    if (auto* w = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+        w->LaunchRocket();
+}
+
+void MyGameManager::GorillaFires() {
+    if (findedbull3) findedbull3->LaunchWeapon2();
+}
+
+void MyGameManager::BullFireChange() {
+    if (findedbull3) findedbull3->LaunchBullRocket();
+}
+
+void MyGameManager::FormulaFireChange() {
+    if (auto* w = CarRunning.get_component<HeroWeapon>()) w->LaunchFormulaRocket();
+}
+
+void MyGameManager::FlyingFireStart() {
+    if (findedbull2) findedbull2->FlyLaunchWeapon();
+}
+
+void MyGameManager::TankFireStart() {
+    if (HeroWeapon::Instance) HeroWeapon::Instance->LaunchWeapon();
+}
+
+static FormulaPowers* formula_powers(SceneObject cars) {
+    return cars.child(0).child(0).get_component<FormulaPowers>();
+}
+
+void MyGameManager::FormulaPower() {
+    if (auto* p = formula_powers(PowerCarPlayers)) p->PlayBodyPowerAttack();
+}
+
+void MyGameManager::FormulaPower2() {
+    if (auto* p = formula_powers(PowerCarPlayers)) p->PlayBodyPowerAttack2();
+}
+
+void MyGameManager::GetExtraMisile() { request_video(10); }
+void MyGameManager::GetBullExtraMisile() { request_video(11); }
+void MyGameManager::GetFormulaExtraMisile() { request_video(12); }
+
+void MyGameManager::ActiveMisileFire() {
+    show(RobotMissilefire, true);
+    show(UnlockMisileBtn, false);
+    HeroWeapon::racket_val = kRefill;
+}
+
+void MyGameManager::ActiveBullMisileFire() {
+    show(BullMissilefireBtn, true);
+    show(BullUnlockMisileBtn, false);
+    HeroWeapon::bull_rocket_val = kRefill;
+}
+
+void MyGameManager::ActiveFormulaMisileFire() {
+    show(FormulaMissilefireBtn, true);
+    show(FormulaUnlockMisileBtn, false);
+    HeroWeapon::formula_rocket_val = kRefill;
+}
+
+void MyGameManager::DeActiveMisileFire() {
+    show(RobotMissilefire, false);
+    show(UnlockMisileBtn, true);
+}
+
+void MyGameManager::DeActiveBullMisileFire() {
+    show(BullMissilefireBtn, false);
+    show(BullUnlockMisileBtn, true);
+}
+
+void MyGameManager::DeActiveFormulaMisileFire() {
+    show(FormulaMissilefireBtn, false);
+    show(FormulaUnlockMisileBtn, true);
+}
