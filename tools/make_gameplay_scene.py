@@ -153,13 +153,27 @@ def robot(k):
             position=[-0.5, 1.4, 0.8])])
 
 
+def launchers(missile_interval=0.6, gun_interval=0.12, main_only=False):
+    """Launcher 0 the missiles (or a flying form's main weapon), launcher 1 the gun."""
+    if main_only:
+        return [obj("MainWeapon", [comp("WeaponLauncher", ProjectileTemplate="Bullet",
+                                        FireInterval=0.08, InfinityAmmo=True,
+                                        Icon="icon_gun")], position=[0, 0.5, 2])]
+    return [obj("Missiles", [comp("WeaponLauncher", ProjectileTemplate="Missile",
+                                  FireInterval=missile_interval, InfinityAmmo=True,
+                                  Icon="icon_missile")], position=[0.5, 1.5, 1]),
+            obj("Gun", [comp("WeaponLauncher", ProjectileTemplate="Bullet",
+                             FireInterval=gun_interval, AmmoMax=40, ReloadTime=1.5,
+                             Icon="icon_gun")], position=[-0.5, 1.2, 1])]
+
+
 def creature_components():
     return [comp("CharacterController", height=1.6, radius=0.7, center=[0, 0.8, 0]),
             comp("NewRoboControl", runSpeed=12, rotateSpeed=120,
                  joystick="Canvas/TransGamePlay/Joystick"),
             comp("Animator", controller={"parameters": {"isrun": False, "isattack": False},
                                          "states": [{"name": "Idle", "length": 1, "loop": True}]}),
-            comp("gorilla"), comp("HeroWeapon"), comp("HeroCamera")]
+            comp("gorilla"), comp("HeroWeapon", TargetTag=ENEMY_TAGS), comp("HeroCamera")]
 
 
 def forms(k):
@@ -168,16 +182,17 @@ def forms(k):
     return [
         obj(f"Car{k}", [comp("BoxCollider", size=[2.0, 1.0, 4.2], center=[0, 0.6, 0]),
                         comp("Rigidbody", mass=1000),
-                        comp("VehicleDrive", top_speed=30, ground_layers=["Default", "Ground"])],
-            active=False, tag="Player", layer="Player"),
-        obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
-            tag="FlyCar", layer="Player"),
+                        comp("VehicleDrive", top_speed=30, ground_layers=["Default", "Ground"]),
+                        comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+            active=False, tag="Player", layer="Player", children=launchers()),
+        obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+            active=False, tag="FlyCar", layer="Player", children=launchers(main_only=True)),
         obj(f"Lion{k}", creature_components(), active=False, tag="Player", layer="Player",
-            children=[obj("Mouth", position=[0, 1, 1.5])]),
-        obj(f"FlyingLion{k}", [comp("FlyingPlayer"), comp("HeroWeapon")], active=False,
-            tag="FlyCar", layer="Player"),
+            children=[obj("Mouth", position=[0, 1, 1.5])] + launchers()),
+        obj(f"FlyingLion{k}", [comp("FlyingPlayer"), comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+            active=False, tag="FlyCar", layer="Player", children=launchers(main_only=True)),
         obj(f"Ship{k}", creature_components(), active=False, tag="Player", layer="Player",
-            children=[obj("Mouth", position=[0, 1, 1.5])]),
+            children=[obj("Mouth", position=[0, 1, 1.5])] + launchers()),
     ]
 
 
@@ -232,7 +247,8 @@ def creature_rig(name, k, robot_first, ship):
                   BullMisileBtn="Canvas/CreatureControls/BullMissile",
                   BullUnlockMisileBtn="Canvas/CreatureControls/BullUnlockMissile",
                   BtnUp="Canvas/CreatureControls/Up", BtnDown="Canvas/CreatureControls/Down",
-                  RobotControlBtns=[f"Canvas/TransGamePlay/RobotButton{i}" for i in range(11)])
+                  RobotControlBtns=[f"Canvas/TransGamePlay/RobotButton{i}" for i in range(10)] +
+                                   ["Canvas/TransGamePlay/UnlockMissile"])
     if robot_first:
         anim = rig_animator("TrasformerToCarAnimatedEvent", "CarToTrasformerAnimatedEvent")
         start = f"{base}/Robot"
@@ -351,6 +367,12 @@ def game_manager():
         "conversionsound": "conversion",
         "RobotToBike": "robot_to_bike",
         "CrossHair": "Canvas/GamePlayPanel/CrossHair",
+        "RobotMissilefire": "Canvas/TransGamePlay/Missile",
+        "UnlockMisileBtn": "Canvas/TransGamePlay/UnlockMissile",
+        "BullMissilefireBtn": "Canvas/CreatureControls/BullMissile",
+        "BullUnlockMisileBtn": "Canvas/CreatureControls/BullUnlockMissile",
+        "FormulaMissilefireBtn": "Canvas/VehicleCanvas/FormulaMissile",
+        "FormulaUnlockMisileBtn": "Canvas/VehicleCanvas/FormulaUnlockMissile",
     }
     return obj(gm, [comp("MyGameManager", **fields), comp("AudioSource", play_on_awake=False)])
 
@@ -445,7 +467,14 @@ def canvas():
             obj("Right", [comp("VehiclePedal", role="Right")]),
             button("TakeOff", "CarToFlyCar", "Fly"),
             button("ToRobot", "btnCarToTransformer", "Robot"),
-            panel("CarFire"), panel("FormulaMissile"), panel("FormulaUnlockMissile")]),
+            panel("CarFire"),
+            button("FormulaMissile", "FormulaFireChange", "Missile"),
+            obj("FormulaUnlockMissile", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "GetFormulaExtraMisile"}])],
+                active=False),
+            obj("FormulaMissileCount", [comp("Text", text="10", font_size=22),
+                                        comp("GetMisileValue2",
+                                             MisileCounter="Canvas/VehicleCanvas/FormulaMissileCount")])]),
         panel("AirGamePlay", [
             obj("Land", [comp("TouchButton", key="T")], active=False),
             obj("Fire", [comp("Button", on_click=[
@@ -456,8 +485,16 @@ def canvas():
         panel("CreatureControls", [
             button("LionToRobot", "BtnLionToRobot", "Robot"),
             button("LionToFlyLion", "LionToFlyingLion", "Fly"),
-            panel("CreatureFire"), panel("BullMissile"), panel("BullUnlockMissile"),
-            panel("Up"), panel("Down")], active=True),
+            button("CreatureFire", "GorillaFires", "Fire"),
+            button("BullMissile", "BullFireChange", "Missile"),
+            obj("BullUnlockMissile", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "GetBullExtraMisile"}])],
+                active=False),
+            obj("BullMissileCount", [comp("Text", text="10", font_size=22),
+                                     comp("GetMisileValue1",
+                                          MisileCounter="Canvas/CreatureControls/BullMissileCount")]),
+            obj("Up", [comp("TouchButton", key="I")], active=False),
+            obj("Down", [comp("TouchButton", key="M")], active=False)], active=True),
         panel("TransGamePlay", [
             obj("FireButton", [comp("Button", on_click=[
                 {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])]),
@@ -474,7 +511,14 @@ def canvas():
             button("RobotToLion", "BtnRobotToLion", "Lion"),
             button("RobotToShip", "BtnRobotToShip", "Ship"),
             button("SwitchWeapon", "switchWeapons", "Switch"),
-        ] + [panel(f"RobotButton{i}", active=True) for i in range(11)]),
+            button("Missile", "RobotFireChange", "Missile"),
+            obj("UnlockMissile", [comp("Button", on_click=[
+                {"target": "GameManager", "component": "MyGameManager", "op": "GetExtraMisile"}])],
+                active=False),
+            obj("MissileCount", [comp("Text", text="10", font_size=22),
+                                 comp("GetMisileValue",
+                                      MisileCounter="Canvas/TransGamePlay/MissileCount")]),
+        ] + [panel(f"RobotButton{i}", active=True) for i in range(10)]),
         obj("EnemyBar", [comp("Animator", enabled=False, controller={
                 "states": [{"name": "Pulse", "length": 1.0, "loop": True}]}),
             comp("AudioSource", enabled=False, clip="enemy_alarm", play_on_awake=False)]),

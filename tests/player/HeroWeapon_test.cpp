@@ -9,6 +9,10 @@
 #include "progress/Preferences.h"
 #include "support/WorldFixture.h"
 #include "../progress/LevelFixture.h"
+#include "ads/Data.h"
+#include "ads/RewardedAdsController.h"
+#include "platform/adsdk/AdSdkC.h"
+#include "platform/ui/Button.h"
 
 using namespace platform;
 
@@ -145,6 +149,36 @@ TEST_F(ShippedRobotGun, HoldingFire1OnAnEnemyDeliversDamage) {
     world().service<Input>().set_button("Fire1", false);
     EXPECT_GT(hits->taken, 0.0f);
     EXPECT_EQ(hits->last_owner, robot);
+}
+
+}  // namespace
+
+namespace {
+
+// On the shipped level: ten missiles from the robot's button, the unlock button, and a refill
+// paid by a watched video.
+TEST_F(ShippedRobotGun, MissileButtonsAndARefillByVideo) {
+    start_level(2, 1, 1);
+    seconds(3.1f);
+    world().create_object("Rewards").add_component<RewardedAdsController>();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(press_button(world(), "Canvas/TransGamePlay/Missile")) << i;
+        frames(1);
+    }
+    EXPECT_EQ(HeroWeapon::racket_val, 0);
+    EXPECT_FALSE(shown("Canvas/TransGamePlay/Missile"));
+    ASSERT_TRUE(shown("Canvas/TransGamePlay/UnlockMissile"));
+    AdSdkC& c = world().service<AdSdkC>();
+    c.initialize("test-game", true);
+    c.set_show_timing(0.0f, 0.1f);
+    for (int i = 0; i < 60 && !c.is_ready("rewardedVideo"); ++i) frames(1);
+    EXPECT_TRUE(press_button(world(), "Canvas/TransGamePlay/UnlockMissile"));
+    EXPECT_EQ(Data::value, 10);
+    seconds(0.5f);
+    EXPECT_EQ(HeroWeapon::racket_val, 3);
+    EXPECT_TRUE(HeroWeapon::misile_empty);
+    EXPECT_TRUE(shown("Canvas/TransGamePlay/Missile"));
+    EXPECT_EQ(text_of("Canvas/TransGamePlay/MissileCount"), "3");
 }
 
 }  // namespace
