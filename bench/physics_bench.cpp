@@ -70,8 +70,8 @@ struct EngineScene {
     }
     void reset(float y) {
         for (size_t i = 0; i < bodies.size(); ++i) {
-            bodies[i]->object().set_position(grid_position(static_cast<int>(i),
-                                                           static_cast<int>(bodies.size()), y));
+            bodies[i]->object().set_position(
+                grid_position(static_cast<int>(i), static_cast<int>(bodies.size()), y));
             bodies[i]->set_velocity(Vec3(0.0f));
         }
     }
@@ -90,7 +90,8 @@ struct BulletScene {
         floor_shape = std::make_unique<btBoxShape>(btVector3(h, 0.5f, h));
         floor_body = std::make_unique<btCollisionObject>();
         floor_body->setCollisionShape(floor_shape.get());
-        floor_body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        floor_body->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         floor_body->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(floor_body.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -100,7 +101,8 @@ struct BulletScene {
             const Vec3 p = grid_position(i, n, y);
             motions.push_back(std::make_unique<btDefaultMotionState>(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, motions.back().get(), &ball, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, motions.back().get(), &ball,
+                                                          inertia);
             info.m_linearSleepingThreshold = 0.1f;
             info.m_angularSleepingThreshold = 0.1f;
             info.m_angularDamping = 1.0f - std::pow(1.0f - 0.05f * kStep, 1.0f / kStep);
@@ -257,7 +259,11 @@ BENCHMARK(BM_Step)
     ->ArgsProduct({{1000, 10000}, {kFalling, kLanding, kResting}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Overlap)->Name("overlap")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OverlapWarm)->Name("overlap_warm")->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapWarm)
+    ->Name("overlap_warm")
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapMasked)
     ->Name("overlap_masked")
     ->Arg(10000)

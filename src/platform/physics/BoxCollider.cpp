@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-float finite_abs(float v) { return std::isfinite(v) ? std::fabs(v) : 0.0f; }
+float finite_abs(float v) {
+    return std::isfinite(v) ? std::fabs(v) : 0.0f;
+}
 }  // namespace
 
 WorldShape BoxCollider::world_shape() const {

@@ -170,8 +170,8 @@ void round_triangles(const WorldShape& s, std::vector<Vec3>& out) {
         const float phi = static_cast<float>(M_PI) * stack / kStacks;  // 0 at the top
         const float theta = 2.0f * static_cast<float>(M_PI) * slice / kSlices;
         const float ring = std::sin(phi) * s.radius;
-        const float along = std::cos(phi) * s.radius + (stack <= kStacks / 2 ? s.half_segment
-                                                                              : -s.half_segment);
+        const float along =
+            std::cos(phi) * s.radius + (stack <= kStacks / 2 ? s.half_segment : -s.half_segment);
         return s.centre + axis * along + (u * std::cos(theta) + v * std::sin(theta)) * ring;
     };
     for (int st = 0; st < kStacks; ++st)

@@ -27,10 +27,10 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Mesh };
 
 struct WorldShape {
     ShapeKind kind = ShapeKind::Box;
-    Vec3 centre{0.0f};       // world centre of the shape (mesh: the object's origin)
+    Vec3 centre{0.0f};  // world centre of the shape (mesh: the object's origin)
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 half_extents{0.5f};  // box
-    float radius = 0.5f;      // sphere, capsule
+    Vec3 half_extents{0.5f};    // box
+    float radius = 0.5f;        // sphere, capsule
     float half_segment = 0.0f;  // capsule: half the distance between the two cap centres
     int axis = 1;               // capsule axis in the shape's frame: 0 x, 1 y, 2 z
     // Mesh: object-space vertices, placed by scale, then rotation, then centre.

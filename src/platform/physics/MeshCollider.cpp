@@ -24,7 +24,8 @@ WorldShape MeshCollider::world_shape() const {
 
 ShapeFields MeshCollider::shape_fields() const {
     ShapeFields f;
-    // Sizes and the data pointers catch a replaced mesh; set_mesh bumps the revision for the rest.
+    // Sizes and (the low bits of) the data pointers catch a replaced mesh; set_mesh bumps the
+    // revision for an edit in place. 24-bit whole numbers are exact in a float.
     f.values[0] = static_cast<float>(vertices.size());
     f.values[1] = static_cast<float>(indices.size());
     const auto pv = reinterpret_cast<uintptr_t>(vertices.data());

@@ -12,17 +12,29 @@ Physics::Physics(World& world)
 
 Physics::~Physics() = default;
 
-void Physics::on_frame_begin() { backend_->begin_frame(); }
+void Physics::on_frame_begin() {
+    backend_->begin_frame();
+}
 
-void Physics::on_fixed_step(float dt_s) { backend_->step(dt_s); }
+void Physics::on_fixed_step(float dt_s) {
+    backend_->step(dt_s);
+}
 
-Vec3 Physics::gravity() const { return backend_->gravity(); }
+Vec3 Physics::gravity() const {
+    return backend_->gravity();
+}
 
-void Physics::set_gravity(const Vec3& g) { backend_->set_gravity(g); }
+void Physics::set_gravity(const Vec3& g) {
+    backend_->set_gravity(g);
+}
 
-bool Physics::queries_hit_triggers() const { return backend_->queries_hit_triggers; }
+bool Physics::queries_hit_triggers() const {
+    return backend_->queries_hit_triggers;
+}
 
-void Physics::set_queries_hit_triggers(bool hit) { backend_->queries_hit_triggers = hit; }
+void Physics::set_queries_hit_triggers(bool hit) {
+    backend_->queries_hit_triggers = hit;
+}
 
 std::vector<Collider*> Physics::overlap_sphere(const Vec3& centre, float radius, uint32_t mask,
                                                size_t max_results, QueryTriggers triggers) {
@@ -39,8 +51,8 @@ std::vector<Collider*> Physics::overlap_box(const Vec3& centre, const Vec3& half
     return out;
 }
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
-                      uint32_t mask, RaycastHit& hit, QueryTriggers triggers) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
+                      RaycastHit& hit, QueryTriggers triggers) {
     return backend_->raycast(origin, direction, max_distance, mask, triggers, hit);
 }
 
@@ -75,13 +87,21 @@ bool Physics::is_ignoring_collision(const Collider* a, const Collider* b) const 
     return a && b && backend_->ignoring(*a, *b);
 }
 
-void Physics::sync_transforms() { backend_->sync(physics_detail::PhysicsBackend::SyncLevel::Everything); }
+void Physics::sync_transforms() {
+    backend_->sync(physics_detail::PhysicsBackend::SyncLevel::Everything);
+}
 
-size_t Physics::body_count() const { return backend_->body_count(); }
+size_t Physics::body_count() const {
+    return backend_->body_count();
+}
 
-size_t Physics::collider_count() const { return backend_->collider_count(); }
+size_t Physics::collider_count() const {
+    return backend_->collider_count();
+}
 
-int64_t Physics::step_count() const { return backend_->step_count(); }
+int64_t Physics::step_count() const {
+    return backend_->step_count();
+}
 
 Physics& physics() {
     World* w = World::current();

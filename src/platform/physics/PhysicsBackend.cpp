@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,7 +35,8 @@ constexpr float kSleepAngular = 0.1f;
 struct PairFilter : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsBackend& b) : backend(b) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if ((p0->m_collisionFilterGroup & kStaticGroup) && (p1->m_collisionFilterGroup & kStaticGroup))
+        if ((p0->m_collisionFilterGroup & kStaticGroup) &&
+            (p1->m_collisionFilterGroup & kStaticGroup))
             return false;
         const Unit* a = unit_of(p0);
         const Unit* b = unit_of(p1);
@@ -49,7 +51,9 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 namespace {
-bool near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
+bool near(float a, float b) {
+    return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a));
+}
 }  // namespace
 
 bool same_sizes(const WorldShape& a, const WorldShape& b) {
@@ -201,7 +205,9 @@ void PhysicsBackend::flush_pending() {
                 attach(*c->entry_);
             }
     }
-    for (auto& u : units_)
+    std::vector<Unit*> dirty;
+    dirty.swap(dirty_bodies_);
+    for (Unit* u : dirty)
         if (u->shape_dirty) rebuild_body(*u);
     flushing_ = false;
     // A scene load adds thousands of colliders at once; the tree Bullet grows one insert at a
@@ -222,13 +228,20 @@ Unit* PhysicsBackend::find_body_unit(const ColliderEntry& e) const {
 void PhysicsBackend::attach(ColliderEntry& e) {
     Collider& c = *e.collider;
     e.trigger = c.is_trigger;
-    if (dynamic_cast<CharacterController*>(&c)) return make_single_unit(e, UnitKind::Controller, nullptr);
+    if (dynamic_cast<CharacterController*>(&c))
+        return make_single_unit(e, UnitKind::Controller, nullptr);
     Unit* body = find_body_unit(e);
     if (!body) return make_single_unit(e, UnitKind::Static, nullptr);
     if (e.trigger) return make_single_unit(e, UnitKind::Satellite, body);
     e.unit = body;
     body->colliders.push_back(&e);
-    body->shape_dirty = true;
+    mark_dirty(*body);
+}
+
+void PhysicsBackend::mark_dirty(Unit& body) {
+    if (body.shape_dirty) return;
+    body.shape_dirty = true;
+    dirty_bodies_.push_back(&body);
 }
 
 void PhysicsBackend::detach(ColliderEntry& e, bool rebuild) {
@@ -244,7 +257,7 @@ void PhysicsBackend::detach(ColliderEntry& e, bool rebuild) {
         if (rebuild && !flushing_)
             rebuild_body(*u);
         else
-            u->shape_dirty = true;
+            mark_dirty(*u);
     } else {
         destroy_unit(*u);
     }
@@ -259,10 +272,10 @@ Unit& PhysicsBackend::new_unit(UnitKind kind, ObjectData* data) {
     watch_.push_back({data, 0, data->layer, data->components.size()});
     Unit& made = *units_.back();
     // Bodies and characters are what code teleports (respawns, resets): every query checks
-    // them. Static colliders only while they have moved recently.
+    // them. Static colliders only while they have moved recently (hot_).
     if (kind == UnitKind::Body || kind == UnitKind::Controller) {
-        made.hot_until = std::numeric_limits<int64_t>::max();
-        add_hot(made);
+        made.mover_index = movers_.size();
+        movers_.push_back(&made);
     }
     return made;
 }
@@ -278,7 +291,16 @@ void PhysicsBackend::destroy_unit(Unit& u) {
     for (ColliderEntry* e : u.colliders)
         if (e->unit == &u) e->unit = nullptr, e->child = -1;
     if (u.hot) remove_hot(u);
+    if (u.kind == UnitKind::Body || u.kind == UnitKind::Controller) {
+        const size_t m = u.mover_index;
+        if (m + 1 != movers_.size()) {
+            movers_[m] = movers_.back();
+            movers_[m]->mover_index = m;
+        }
+        movers_.pop_back();
+    }
     if (!moved_.empty()) std::erase(moved_, &u);
+    if (u.shape_dirty) std::erase(dirty_bodies_, &u);
     const size_t i = u.index;
     if (i + 1 != units_.size()) {
         std::swap(units_[i], units_.back());
@@ -347,7 +369,7 @@ void PhysicsBackend::create_body(Rigidbody& rb) {
     body->setUserPointer(&u);
     u.object = std::move(body);
     apply_body_fields(u);
-    u.shape_dirty = true;
+    mark_dirty(u);
 }
 
 void PhysicsBackend::adopt_children(Unit& body) {
@@ -394,8 +416,12 @@ std::shared_ptr<btCollisionShape> PhysicsBackend::shared_shape(const WorldShape&
     if (auto shape = slot.lock()) return shape;
     std::shared_ptr<btCollisionShape> shape;
     switch (ws.kind) {
-        case ShapeKind::Box: shape.reset(new btBoxShape(bt(h))); break;
-        case ShapeKind::Sphere: shape.reset(new btSphereShape(r)); break;
+        case ShapeKind::Box:
+            shape.reset(new btBoxShape(bt(h)));
+            break;
+        case ShapeKind::Sphere:
+            shape.reset(new btSphereShape(r));
+            break;
         case ShapeKind::Capsule:
         case ShapeKind::Mesh:
             if (ws.axis == 0)
@@ -437,8 +463,9 @@ bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool co
     const int nv = static_cast<int>(verts.size());
     const std::string where = std::string("MeshCollider on '") + path_of(e.data) + "'";
     if (idx.size() % 3 != 0)
-        log_error(where, ": ", idx.size(), " indices are not whole triangles (three each); the last ",
-                  idx.size() % 3, " are left out");
+        log_error(where, ": ", idx.size(),
+                  " indices are not whole triangles (three each); the last ", idx.size() % 3,
+                  " are left out");
     int bad = 0;
     std::vector<int> used;
     used.reserve(idx.size());
@@ -464,8 +491,9 @@ bool PhysicsBackend::build_shape(ColliderEntry& e, const WorldShape& ws, bool co
     const auto* mesh = dynamic_cast<const MeshCollider*>(e.collider);
     const bool hull = convex_only || (mesh && mesh->convex);
     if (convex_only && mesh && !mesh->convex)
-        log_warning(where, ": a dynamic body cannot collide as a triangle surface; its convex hull "
-                           "is used (set convex, or make the body kinematic)");
+        log_warning(where,
+                    ": a dynamic body cannot collide as a triangle surface; its convex hull "
+                    "is used (set convex, or make the body kinematic)");
     if (hull) {
         std::shared_ptr<btConvexHullShape> shape(new btConvexHullShape());
         for (int i : used) shape->addPoint(bt(verts[i] * ws.scale), false);
@@ -544,7 +572,8 @@ void PhysicsBackend::rebuild_body(Unit& u) {
         btVector3 inertia(0.4f * m, 0.4f * m, 0.4f * m);  // a unit sphere, for a body without shape
         if (shape != &empty_shape_) shape->calculateLocalInertia(m, inertia);
         body->setMassProps(m, inertia);
-        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setCollisionFlags(body->getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
         if (body->getActivationState() == DISABLE_DEACTIVATION)
             body->forceActivationState(ACTIVE_TAG);
     }
@@ -616,14 +645,8 @@ btTransform PhysicsBackend::object_pose(const ObjectData* d) const {
     return btTransform(bt(d->rotation()), btVector3(m[3][0], m[3][1], m[3][2]));
 }
 
-btTransform PhysicsBackend::entry_transform(const ColliderEntry& e) const {
-    const btCollisionObject* co = e.unit->object.get();
-    if (e.unit->compound && e.child >= 0)
-        return co->getWorldTransform() * e.unit->compound->getChildTransform(e.child);
-    return co->getWorldTransform();
-}
-
 void PhysicsBackend::mark_hot(Unit& u) {
+    if (u.kind == UnitKind::Body || u.kind == UnitKind::Controller) return;  // movers_ already
     u.hot_until = std::max(u.hot_until, step_count_ + kHotSteps);
     if (!u.hot) add_hot(u);
 }
@@ -650,8 +673,15 @@ void PhysicsBackend::sync(SyncLevel level) {
     std::vector<ColliderEntry*>& reattach = reattach_;
     reattach.clear();
     if (level == SyncLevel::Hot) {
+        // What a query depends on: where things are, and their layers.
+        auto moved_or_relayered = [this](const Unit& u) {
+            const Watch& w = watch_[u.index];
+            return w.data->pose_version != w.seen || w.data->layer != w.layer;
+        };
+        for (size_t i = 0; i < movers_.size(); ++i)
+            if (moved_or_relayered(*movers_[i])) update(*movers_[i], reattach);
         for (size_t i = 0; i < hot_.size(); ++i)
-            if (changed(*hot_[i])) update(*hot_[i], reattach);
+            if (moved_or_relayered(*hot_[i])) update(*hot_[i], reattach);
     } else {
         full_sync_due_ = false;
         // One pass over a compact array: what moved, what got new components or a new layer.
@@ -675,18 +705,9 @@ void PhysicsBackend::sync(SyncLevel level) {
         if (level == SyncLevel::Everything) {
             for (size_t i = 0; i < units_.size(); ++i) update(*units_[i], reattach);
         } else if (level == SyncLevel::Step) {
-            // Fields of moving bodies every step: they are what game code flips (kinematic,
-            // gravity...). A sleeping body's are read on the slice, by its own calls, or when
-            // its object moves.
-            // The same pass lets static colliders that have rested long enough go cold.
-            for (size_t i = hot_.size(); i-- > 0;) {
-                Unit& u = *hot_[i];
-                if (u.kind == UnitKind::Body) {
-                    if (u.fields.kinematic || u.awake_step + 1 >= step_count_) apply_body_fields(u);
-                } else if (u.hot_until < step_count_) {
-                    remove_hot(u);
-                }
-            }
+            // Static colliders that have rested long enough go cold.
+            for (size_t i = hot_.size(); i-- > 0;)
+                if (hot_[i]->hot_until < step_count_) remove_hot(*hot_[i]);
             // Collider fields (sizes, centre, is_trigger) a slice per step.
             const size_t n = units_.size();
             const size_t slice = std::min(n, std::max<size_t>(256, n / kFieldCheckSteps + 1));
@@ -755,8 +776,8 @@ void PhysicsBackend::update(Unit& u, std::vector<ColliderEntry*>& reattach) {
             for (ColliderEntry* e : u.children)
                 if (e->data != u.data && e->data->pose_version != e->pose_version) {
                     const WorldShape ws = e->collider->world_shape();
-                    e->frame = object_pose(u.data).inverse() *
-                               btTransform(bt(ws.rotation), bt(ws.centre));
+                    e->frame =
+                        object_pose(u.data).inverse() * btTransform(bt(ws.rotation), bt(ws.centre));
                     u.compound->updateChildTransform(e->child, u.offset_inverse * e->frame);
                     e->pose_version = e->data->pose_version;
                 }
@@ -863,8 +884,7 @@ void PhysicsBackend::apply_body_fields(Unit& u) {
     f.kinematic = rb.is_kinematic;
     f.continuous = rb.continuous;
     // The raw values decide whether anything changed, so a bad value is logged once.
-    if (u.fields_set && f.same(u.raw_fields) && u.damping_dt == dt_s_)
-        return;
+    if (u.fields_set && f.same(u.raw_fields) && u.damping_dt == dt_s_) return;
     const bool first = !u.fields_set;
     const BodyFields old = u.fields;
     u.raw_fields = f;
@@ -889,7 +909,7 @@ void PhysicsBackend::apply_body_fields(Unit& u) {
     if (first || old.kinematic != f.kinematic || old.mass != f.mass ||
         old.continuous != f.continuous) {
         if (flushing_ || first)
-            u.shape_dirty = true;
+            mark_dirty(u);
         else
             rebuild_body(u);
     }
@@ -953,7 +973,6 @@ void PhysicsBackend::write_back() {
     // Only now: a parent's write-back moves its children's poses too.
     for (Unit* u : moved_) {
         mark_seen(*u);
-        u->awake_step = step_count_;
         for (ColliderEntry* e : u->children) e->pose_version = e->data->pose_version;
         for (Unit* s : u->satellites) place_single(*s);
     }
@@ -961,6 +980,7 @@ void PhysicsBackend::write_back() {
 }
 
 void PhysicsBackend::step(float dt_s) {
+    assert(!delivering_ && "a contact hook cannot step the physics");
     sync(SyncLevel::Step);
     if (!(dt_s > 0.0f)) return;
     if (dt_s != dt_s_) {
@@ -968,13 +988,18 @@ void PhysicsBackend::step(float dt_s) {
         for (auto& u : units_)
             if (u->kind == UnitKind::Body) apply_damping(*u);
     }
-    moved_.clear();
-    // Contacts report the velocities bodies came in with, not what the solver left them.
+    // Bodies that are awake (kinematic ones always are): their fields every step, as game code
+    // flips them (kinematic, gravity...). A sleeping body's are read on the rolling slice, at
+    // its own calls, or when its object moves. Gathered first: applying may re-add a body.
+    awake_.clear();
     const btAlignedObjectArray<btRigidBody*>& bodies = world_->getNonStaticRigidBodies();
     for (int i = 0; i < bodies.size(); ++i)
         if (bodies[i]->isActive())
-            static_cast<Unit*>(bodies[i]->getUserPointer())->pre_velocity =
-                bodies[i]->getLinearVelocity();
+            awake_.push_back(static_cast<Unit*>(bodies[i]->getUserPointer()));
+    for (Unit* u : awake_) apply_body_fields(*u);
+    // Contacts report the velocities bodies came in with, not what the solver left them.
+    for (Unit* u : awake_) u->pre_velocity = u->rigid()->getLinearVelocity();
+    moved_.clear();
     world_->stepSimulation(dt_s, 0, dt_s);
     ++step_count_;
     write_back();
@@ -1023,9 +1048,15 @@ void PhysicsBackend::add_force(Unit& u, const Vec3& force, ForceMode mode) {
     b->activate(true);
     const btVector3 f = bt(force);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(f); break;
-        case ForceMode::Acceleration: b->applyCentralForce(f * u.fields.mass); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            b->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(f * u.fields.mass);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
             break;
@@ -1048,9 +1079,15 @@ void PhysicsBackend::add_torque(Unit& u, const Vec3& torque, ForceMode mode) {
         return std::fabs(det) > 1e-12f ? inv_i.inverse() * w : btVector3(0.0f, 0.0f, 0.0f);
     };
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(t); break;
-        case ForceMode::Acceleration: b->applyTorque(through_inertia(t)); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            b->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b->applyTorque(through_inertia(t));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
             break;
@@ -1069,17 +1106,26 @@ void PhysicsBackend::add_force_at(Unit& u, const Vec3& force, const Vec3& point,
     const btVector3 rel = bt(point) - b->getCenterOfMassPosition();
     const btVector3 f = bt(force);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(f, rel); break;
-        case ForceMode::Acceleration: b->applyForce(f * u.fields.mass, rel); break;
-        case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(f * u.fields.mass, rel); break;
+        case ForceMode::Force:
+            b->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(f * u.fields.mass, rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(f * u.fields.mass, rel);
+            break;
     }
 }
 
 void PhysicsBackend::set_velocity(Unit& u, const Vec3& v) {
     if (u.fields.kinematic) return;
     if (!finite(v)) {
-        log_warning("Rigidbody on '", path_of(u.data), "': a velocity that is not a number; ignored");
+        log_warning("Rigidbody on '", path_of(u.data),
+                    "': a velocity that is not a number; ignored");
         return;
     }
     btRigidBody* b = u.rigid();

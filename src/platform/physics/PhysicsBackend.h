@@ -27,10 +27,18 @@
 
 namespace platform::physics_detail {
 
-inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 bt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion bt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat gl(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // Broadphase proxies carry our own data (Bullet's group/mask test is never used: the pair
 // filter and every query callback here decide for themselves):
@@ -49,7 +57,9 @@ inline bool proxy_passes(const btBroadphaseProxy* p, uint32_t mask, bool trigger
            (triggers || !(p->m_collisionFilterGroup & kTriggerBit));
 }
 
-inline std::string path_of(const ObjectData* d) { return SceneObject(d->id).path(); }
+inline std::string path_of(const ObjectData* d) {
+    return SceneObject(d->id).path();
+}
 
 inline bool finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -76,10 +86,10 @@ struct ColliderEntry {
     Unit* unit = nullptr;
     int child = -1;  // index in the body's compound, -1 when it is the unit's whole shape
     bool trigger = false;
-    bool pending = false;  // waiting to be placed in a unit
-    size_t index = 0;      // in PhysicsBackend::entries_
-    ShapeFields fields;    // what the shape was built from
-    WorldShape built;      // the sizes it was built with
+    bool pending = false;                     // waiting to be placed in a unit
+    size_t index = 0;                         // in PhysicsBackend::entries_
+    ShapeFields fields;                       // what the shape was built from
+    WorldShape built;                         // the sizes it was built with
     std::shared_ptr<btCollisionShape> shape;  // primitives of the same size share one
     // Triangle data behind a mesh shape.
     std::vector<btScalar> mesh_vertices;
@@ -118,8 +128,8 @@ struct QueryShape {
 };
 
 inline QueryShape query_shape(const ColliderEntry& e) {
-    return {e.built.kind, e.built.axis, e.built.half_extents, e.built.radius,
-            e.built.half_segment, e.shape.get()};
+    return {e.built.kind,   e.built.axis,         e.built.half_extents,
+            e.built.radius, e.built.half_segment, e.shape.get()};
 }
 
 /// Kept inside the Bullet object itself, so an overlap query reads one allocation per
@@ -167,12 +177,12 @@ struct Unit {
     bool has_trigger = false;
     bool shape_dirty = false;
     bool fields_set = false;
-    BodyFields fields;             // as applied (bad values replaced)
-    int64_t awake_step = -1;       // bodies: the last step Bullet moved them
+    BodyFields fields;  // as applied (bad values replaced)
     int64_t hot_until = 0;
     size_t hot_index = 0;
-    size_t index = 0;              // in PhysicsBackend::units_ and watch_
-    ObjectData* data = nullptr;    // the object the unit follows (the body's object for bodies)
+    size_t mover_index = 0;      // bodies and controllers: in movers_
+    size_t index = 0;            // in PhysicsBackend::units_ and watch_
+    ObjectData* data = nullptr;  // the object the unit follows (the body's object for bodies)
     std::unique_ptr<btCollisionObject> object;
 
     std::vector<ColliderEntry*> colliders;  // bodies: the solid colliders attached
@@ -183,9 +193,9 @@ struct Unit {
     btTransform offset_inverse = btTransform::getIdentity();
     Rigidbody* rb = nullptr;
     CharacterController* cc = nullptr;
-    Unit* body = nullptr;            // satellites: the body they belong to
-    std::vector<Unit*> satellites;   // bodies: their trigger colliders
-    BodyFields raw_fields;           // as the component held them when last applied
+    Unit* body = nullptr;           // satellites: the body they belong to
+    std::vector<Unit*> satellites;  // bodies: their trigger colliders
+    BodyFields raw_fields;          // as the component held them when last applied
     float damping_dt = 0.0f;
     btVector3 pre_velocity{0.0f, 0.0f, 0.0f};  // bodies: at the start of the last step
     uint32_t layer_bits = 0;                   // of its colliders, as the proxy holds them
@@ -283,7 +293,6 @@ public:
         return ((mask >> (e.data->layer & 31)) & 1u) && (triggers || !e.trigger);
     }
     ColliderEntry* entry_at(const btCollisionObject* co, int child_index) const;
-    btTransform entry_transform(const ColliderEntry& e) const;
 
     // Used by BodyMotion during a step.
     std::vector<Unit*> moved_;
@@ -301,6 +310,8 @@ private:
     void create_body(Rigidbody& rb);
     void adopt_children(Unit& body);
     void rebuild_body(Unit& u);
+    /// The body's shape is rebuilt at the end of the current flush.
+    void mark_dirty(Unit& body);
     bool build_shape(ColliderEntry& e, const WorldShape& ws, bool convex_only);
     void add_to_world(Unit& u);
     void remove_from_world(Unit& u);
@@ -357,7 +368,7 @@ private:
     /// Beside units_ (same index): what each unit's object looked like when last synced.
     struct Watch {
         const ObjectData* data;
-        uint64_t seen;      // pose version
+        uint64_t seen;  // pose version
         int layer;
         size_t components;  // count; components are only ever added
     };
@@ -377,7 +388,10 @@ private:
     std::vector<ColliderEntry*> reattach_;
     size_t field_cursor_ = 0;
     std::vector<std::unique_ptr<ColliderEntry>> entries_;
-    std::vector<Unit*> hot_;
+    std::vector<Unit*> hot_;           // static colliders and triggers moved recently
+    std::vector<Unit*> movers_;        // bodies and controllers: checked before every query
+    std::vector<Unit*> awake_;         // bodies awake as this step began
+    std::vector<Unit*> dirty_bodies_;  // shapes to rebuild when the flush ends
     std::vector<Collider*> pending_colliders_;
     std::vector<Rigidbody*> pending_bodies_;
     size_t body_count_ = 0;
@@ -388,10 +402,10 @@ private:
     bool flushing_ = false;
     size_t units_at_last_rebuild_ = 0;
 
-    std::vector<PairRecord> pairs_;       // touching after the last step, sorted by key
-    std::vector<PairRecord> new_pairs_;   // being gathered
+    std::vector<PairRecord> pairs_;      // touching after the last step, sorted by key
+    std::vector<PairRecord> new_pairs_;  // being gathered
     struct Event {
-        uint8_t kind;  // 0 enter, 1 stay, 2 exit
+        uint8_t kind;    // 0 enter, 1 stay, 2 exit
         uint32_t index;  // into pairs_ (enter, stay) or ended_ (exit)
     };
     std::vector<Event> events_;

@@ -92,7 +92,8 @@ void PhysicsBackend::collect_contacts() {
         // Bullet drops a pair whose boxes parted a few steps late; its old points mean nothing.
         const btBroadphaseProxy* p0 = o0->getBroadphaseHandle();
         const btBroadphaseProxy* p1 = o1->getBroadphaseHandle();
-        if (!p0 || !p1 || !TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
+        if (!p0 || !p1 ||
+            !TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
             continue;
         // Without compounds a manifold is one pair of colliders: its first touching point will do.
         const bool one_pair = !u0->compound && !u1->compound;
@@ -126,11 +127,10 @@ void PhysicsBackend::collect_contacts() {
     }
     std::stable_sort(new_pairs_.begin(), new_pairs_.end(),
                      [](const PairRecord& a, const PairRecord& b) { return a.key < b.key; });
-    new_pairs_.erase(std::unique(new_pairs_.begin(), new_pairs_.end(),
-                                 [](const PairRecord& a, const PairRecord& b) {
-                                     return a.key == b.key;
-                                 }),
-                     new_pairs_.end());
+    new_pairs_.erase(
+        std::unique(new_pairs_.begin(), new_pairs_.end(),
+                    [](const PairRecord& a, const PairRecord& b) { return a.key == b.key; }),
+        new_pairs_.end());
 
     // Merge with the last step's pairs, both sorted by key.
     events_.clear();

@@ -21,10 +21,15 @@ bool blocks(const PhysicsBackend& backend, const Unit& self, const btBroadphaseP
 }
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const PhysicsBackend& b, const Unit& s, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), backend(b), self(s), dir((to - from).normalized()) {}
+    SweepCallback(const PhysicsBackend& b, const Unit& s, const btVector3& from,
+                  const btVector3& to)
+        : ClosestConvexResultCallback(from, to),
+          backend(b),
+          self(s),
+          dir((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* p) const override { return blocks(backend, self, p); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normal_in_world) override {
         const btVector3 n =
             normal_in_world
                 ? r.m_hitNormalLocal
@@ -108,8 +113,8 @@ CollisionFlags PhysicsBackend::move_controller(CharacterController& cc, const Ve
     const btVector3 start = bt(ws.centre);
     const btVector3 up(0.0f, 1.0f, 0.0f);
     const btScalar skin = std::max(std::isfinite(cc.skin_width) ? cc.skin_width : 0.0f, 0.001f);
-    const btScalar slope = std::clamp(std::isfinite(cc.slope_limit) ? cc.slope_limit : 45.0f,
-                                      0.0f, 90.0f);
+    const btScalar slope =
+        std::clamp(std::isfinite(cc.slope_limit) ? cc.slope_limit : 45.0f, 0.0f, 90.0f);
     const btScalar walkable = std::cos(glm::radians(slope)) - 1e-4f;
     btVector3 pos = start;
     recover_from_penetration(*u, pos);

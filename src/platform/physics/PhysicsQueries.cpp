@@ -38,10 +38,10 @@ struct Gather : btBroadphaseAabbCallback {
         if (!u) return true;
         for (const ColliderEntry* e : u->children) {
             if (!PhysicsBackend::passes(*e, mask, triggers)) continue;
-            const btTransform xf = u->compound && e->child >= 0
-                                       ? co->getWorldTransform() *
-                                             u->compound->getChildTransform(e->child)
-                                       : co->getWorldTransform();
+            const btTransform xf =
+                u->compound && e->child >= 0
+                    ? co->getWorldTransform() * u->compound->getChildTransform(e->child)
+                    : co->getWorldTransform();
             if (test(query_shape(*e), xf)) out.emplace_back(e->order, e->collider);
         }
         return true;
@@ -221,8 +221,7 @@ bool PhysicsBackend::box_touches(const QueryShape& b, const btTransform& xf, con
         case ShapeKind::Box: {
             const btMatrix3x3& m = xf.getBasis();
             glm::mat3 rot;
-            for (int col = 0; col < 3; ++col)
-                rot[col] = Vec3(m[0][col], m[1][col], m[2][col]);
+            for (int col = 0; col < 3; ++col) rot[col] = Vec3(m[0][col], m[1][col], m[2][col]);
             return boxes_touch(c, glm::mat3(1.0f), h, gl(xf.getOrigin()), rot, b.half_extents);
         }
         case ShapeKind::Capsule:
@@ -234,7 +233,8 @@ bool PhysicsBackend::box_touches(const QueryShape& b, const btTransform& xf, con
         const btTransform inv = xf.inverse();
         btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner = c + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+            const Vec3 corner =
+                c + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
             const btVector3 l = inv(bt(corner));
             lo.setMin(l);
             hi.setMax(l);
@@ -267,17 +267,20 @@ void PhysicsBackend::overlap_sphere(const Vec3& centre, float radius, uint32_t m
                                     std::vector<Collider*>& out) {
     out.clear();
     if (!finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) {
-        log_error("physics: overlap_sphere needs a centre of numbers and a radius of 0 or more "
-                  "(got radius ", radius, "); nothing found");
+        log_error(
+            "physics: overlap_sphere needs a centre of numbers and a radius of 0 or more "
+            "(got radius ",
+            radius, "); nothing found");
         return;
     }
     sync(SyncLevel::Hot);
     found_.clear();
-    Gather gather(mask, hits_triggers(triggers),
-                  [&](const QueryShape& shape, const btTransform& xf) {
-                      return sphere_touches(shape, xf, centre, radius);
-                  },
-                  found_);
+    Gather gather(
+        mask, hits_triggers(triggers),
+        [&](const QueryShape& shape, const btTransform& xf) {
+            return sphere_touches(shape, xf, centre, radius);
+        },
+        found_);
     broadphase_->aabbTest(bt(centre - Vec3(radius)), bt(centre + Vec3(radius)), gather);
     finish_overlap(found_, max_results, out);
 }
@@ -293,11 +296,12 @@ void PhysicsBackend::overlap_box(const Vec3& centre, const Vec3& half_extents, u
     const Vec3 h = glm::abs(half_extents);
     sync(SyncLevel::Hot);
     found_.clear();
-    Gather gather(mask, hits_triggers(triggers),
-                  [&](const QueryShape& shape, const btTransform& xf) {
-                      return box_touches(shape, xf, centre, h);
-                  },
-                  found_);
+    Gather gather(
+        mask, hits_triggers(triggers),
+        [&](const QueryShape& shape, const btTransform& xf) {
+            return box_touches(shape, xf, centre, h);
+        },
+        found_);
     broadphase_->aabbTest(bt(centre - h), bt(centre + h), gather);
     finish_overlap(found_, max_results, out);
 }

@@ -43,8 +43,9 @@ std::string FieldCodec<RigidbodyConstraints>::load(const Json& j, RigidbodyConst
         return {};
     }
     if (!j.is_array())
-        return std::string("expected constraint flags (a number or an array of names such as "
-                           "\"FreezeRotation\"), got ") +
+        return std::string(
+                   "expected constraint flags (a number or an array of names such as "
+                   "\"FreezeRotation\"), got ") +
                json_kind(j);
     int bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -56,7 +57,8 @@ std::string FieldCodec<RigidbodyConstraints>::load(const Json& j, RigidbodyConst
                     known = true;
                 }
         if (!known)
-            return "[" + std::to_string(i) + "]: expected a flag name (FreezePositionX..Z, "
+            return "[" + std::to_string(i) +
+                   "]: expected a flag name (FreezePositionX..Z, "
                    "FreezeRotationX..Z, FreezePosition, FreezeRotation, FreezeAll)";
     }
     out = static_cast<RigidbodyConstraints>(bits);
@@ -80,16 +82,22 @@ void Rigidbody::describe(Type<Rigidbody>& t) {
         .field("continuous", &Rigidbody::continuous);
 }
 
-Rigidbody::~Rigidbody() { leave(); }
+Rigidbody::~Rigidbody() {
+    leave();
+}
 
 void Rigidbody::on_enable() {
     physics_ = &world().service<Physics>();
     physics_->backend().add_body(*this);
 }
 
-void Rigidbody::on_disable() { leave(); }
+void Rigidbody::on_disable() {
+    leave();
+}
 
-void Rigidbody::on_destroy() { leave(); }
+void Rigidbody::on_destroy() {
+    leave();
+}
 
 void Rigidbody::leave() {
     if (physics_) physics_->backend().remove_body(*this);

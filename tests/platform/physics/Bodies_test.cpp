@@ -131,8 +131,10 @@ struct FreezeCase {
 
 TEST_F(Bodies, ConstraintsHoldFrozenAxesAndRotation) {
     const FreezeCase cases[] = {
-        {"y and rotation", RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation, 1},
-        {"x and rotation", RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation, 0},
+        {"y and rotation",
+         RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation, 1},
+        {"x and rotation",
+         RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation, 0},
     };
     for (const FreezeCase& c : cases) {
         Rigidbody* rb = ball("Frozen", Vec3(1.0f, 2.0f, 3.0f));
@@ -146,7 +148,8 @@ TEST_F(Bodies, ConstraintsHoldFrozenAxesAndRotation) {
         EXPECT_NEAR(p[c.frozen_axis], start[c.frozen_axis], 1e-5f) << c.what;
         EXPECT_GT(glm::length(p - start), 1.0f) << c.what << ": the free axes move";
         EXPECT_NEAR(glm::length(rb->angular_velocity()), 0.0f, 1e-6f) << c.what;
-        EXPECT_GT(std::fabs(glm::dot(rb->object().rotation(), quat_identity())), 0.99999f) << c.what;
+        EXPECT_GT(std::fabs(glm::dot(rb->object().rotation(), quat_identity())), 0.99999f)
+            << c.what;
         world().destroy_immediate(rb->object());
     }
 }

@@ -39,13 +39,15 @@ struct EndCase {
 
 TEST_F(Triggers, EnterStayExit) {
     const EndCase cases[] = {
-        {"leave", {"enter Probe", "stay Probe x3", "exit Probe"},
+        {"leave",
+         {"enter Probe", "stay Probe x3", "exit Probe"},
          {"enter Zone", "stay Zone x3", "exit Zone"}},
-        {"deactivate", {"enter Probe", "stay Probe x3", "exit Probe"},
+        {"deactivate",
+         {"enter Probe", "stay Probe x3", "exit Probe"},
          {"enter Zone", "stay Zone x3"}},
-        {"destroy", {"enter Probe", "stay Probe x3", "exit none"},
-         {"enter Zone", "stay Zone x3"}},
-        {"disable the collider", {"enter Probe", "stay Probe x3", "exit Probe"},
+        {"destroy", {"enter Probe", "stay Probe x3", "exit none"}, {"enter Zone", "stay Zone x3"}},
+        {"disable the collider",
+         {"enter Probe", "stay Probe x3", "exit Probe"},
          {"enter Zone", "stay Zone x3", "exit Zone"}},
     };
     for (const EndCase& c : cases) {
@@ -60,7 +62,8 @@ TEST_F(Triggers, EnterStayExit) {
         if (how == "leave") probe.set_position(Vec3(5.0f, 0.0f, 0.0f));
         if (how == "deactivate") probe.set_active(false);
         if (how == "destroy") world().destroy_immediate(probe);
-        if (how == "disable the collider") probe.get_component<SphereCollider>()->set_enabled(false);
+        if (how == "disable the collider")
+            probe.get_component<SphereCollider>()->set_enabled(false);
         steps(3);
         EXPECT_EQ(zone_log->runs(), c.zone_hears) << c.how;
         if (probe) probe_heard = probe_log->runs();
@@ -171,7 +174,8 @@ TEST_F(Triggers, HookThatRemovesALaterPartnerStopsItsDelivery) {
                 world().destroy_immediate(second);
         };
         steps(3);
-        EXPECT_EQ(zone_log->runs(), (std::vector<std::string>{"enter Probe", "stay Probe x2"})) << how;
+        EXPECT_EQ(zone_log->runs(), (std::vector<std::string>{"enter Probe", "stay Probe x2"}))
+            << how;
         if (second) {
             EXPECT_TRUE(second.get_component<ContactLog>()->lines.empty()) << how;
         }

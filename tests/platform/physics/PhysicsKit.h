@@ -44,11 +44,11 @@ protected:
 
     platform::SceneObject box(const std::string& name, const platform::Vec3& pos,
                               const platform::Vec3& size, int layer = 0);
-    platform::SceneObject sphere(const std::string& name, const platform::Vec3& pos,
-                                 float radius, int layer = 0);
+    platform::SceneObject sphere(const std::string& name, const platform::Vec3& pos, float radius,
+                                 int layer = 0);
     /// A sphere with a body.
-    platform::Rigidbody* ball(const std::string& name, const platform::Vec3& pos, float radius = 0.5f,
-                              float mass = 1.0f);
+    platform::Rigidbody* ball(const std::string& name, const platform::Vec3& pos,
+                              float radius = 0.5f, float mass = 1.0f);
     /// A floor whose top is at y = 0.
     platform::SceneObject floor(float half_size = 10.0f);
 };

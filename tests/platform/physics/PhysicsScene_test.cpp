@@ -75,7 +75,8 @@ TEST_F(PhysicsScene, BrokenMeshKeepsItsGoodTriangles) {
     mesh->set_mesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}}, {0, 2, 1, 0, 7, 2, 1});
     RaycastHit hit;
     EXPECT_TRUE(physics().raycast(Vec3(0.2f, 3.0f, -0.5f), Vec3(0, -1, 0), hit));
-    EXPECT_TRUE(log_.contains(LogLevel::Error, "MeshCollider on 'Rubble': 1 triangles name vertices"));
+    EXPECT_TRUE(
+        log_.contains(LogLevel::Error, "MeshCollider on 'Rubble': 1 triangles name vertices"));
     EXPECT_TRUE(log_.contains(LogLevel::Error, "not whole triangles"));
 }
 
@@ -94,7 +95,9 @@ TEST_F(PhysicsScene, LayerMaskFieldTakesNamesOrBits) {
         {"true", 0u, false},
     };
     struct NoContext : LoadContext {
-        SceneObject resolve(std::string_view, std::string& e) override { return e = "no", SceneObject(); }
+        SceneObject resolve(std::string_view, std::string& e) override {
+            return e = "no", SceneObject();
+        }
         bool template_exists(std::string_view, std::string&) override { return false; }
     } ctx;
     for (const Case& c : cases) {

@@ -23,10 +23,10 @@ protected:
 
 TEST_F(Queries, OverlapsRespectMaskRadiusAndCreationOrder) {
     // Created in this order; each name's surface is at the distance noted from the origin.
-    box("B", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f));                 // 1.5
-    sphere("A", Vec3(1.0f, 0.0f, 0.0f), 0.25f);                  // 0.75
-    sphere("E", Vec3(0.0f, 0.0f, 3.0f), 0.5f, enemy);            // 2.5
-    SceneObject p = world().create_object("P");                  // 2.5
+    box("B", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f));      // 1.5
+    sphere("A", Vec3(1.0f, 0.0f, 0.0f), 0.25f);        // 0.75
+    sphere("E", Vec3(0.0f, 0.0f, 3.0f), 0.5f, enemy);  // 2.5
+    SceneObject p = world().create_object("P");        // 2.5
     p.set_layer(player);
     p.set_position(Vec3(-3.0f, 0.0f, 0.0f));
     p.add_component<CapsuleCollider>()->height = 3.0f;
@@ -46,7 +46,10 @@ TEST_F(Queries, OverlapsRespectMaskRadiusAndCreationOrder) {
         {1.0f, all, Physics::kUnlimited, QueryTriggers::UseGlobal, {"A"}},
         {2.0f, all, Physics::kUnlimited, QueryTriggers::UseGlobal, {"B", "A", "T"}},
         {2.6f, all, Physics::kUnlimited, QueryTriggers::UseGlobal, {"B", "A", "E", "P", "T"}},
-        {2.6f, Layers::mask({"Enemy", "Player"}), Physics::kUnlimited, QueryTriggers::UseGlobal,
+        {2.6f,
+         Layers::mask({"Enemy", "Player"}),
+         Physics::kUnlimited,
+         QueryTriggers::UseGlobal,
          {"E", "P"}},
         {2.6f, all, Physics::kUnlimited, QueryTriggers::Ignore, {"B", "A", "E", "P"}},
         {2.6f, all, 2, QueryTriggers::UseGlobal, {"B", "A"}},
@@ -81,7 +84,8 @@ TEST_F(Queries, RaysAndLinesReportTheNearestHit) {
     box("Back", Vec3(8.0f, 0.0f, 0.0f), Vec3(2.0f), enemy);
     box("Hidden", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f), Layers::by_name("Ignore Raycast"));
     box("Shown", Vec3(0.0f, 0.0f, 8.0f), Vec3(2.0f));
-    sphere("Glass", Vec3(0.0f, 0.0f, -3.0f), 0.5f).get_component<SphereCollider>()->is_trigger = true;
+    sphere("Glass", Vec3(0.0f, 0.0f, -3.0f), 0.5f).get_component<SphereCollider>()->is_trigger =
+        true;
     box("Door", Vec3(0.0f, 0.0f, -6.0f), Vec3(2.0f));
     SceneObject ground = world().create_object("Ground");
     ground.set_position(Vec3(0.0f, -20.0f, 0.0f));
@@ -101,14 +105,63 @@ TEST_F(Queries, RaysAndLinesReportTheNearestHit) {
     };
     const uint32_t rays = Physics::kDefaultRaycastLayers;
     const Case cases[] = {
-        {"the near face", {1, 0, 0}, Physics::kInfinity, rays, QueryTriggers::UseGlobal, "Wall", 4.0f, {-1, 0, 0}},
+        {"the near face",
+         {1, 0, 0},
+         Physics::kInfinity,
+         rays,
+         QueryTriggers::UseGlobal,
+         "Wall",
+         4.0f,
+         {-1, 0, 0}},
         {"short of it", {1, 0, 0}, 3.9f, rays, QueryTriggers::UseGlobal, "", 0.0f, {}},
-        {"masked to what is behind", {1, 0, 0}, 100.0f, 1u << enemy, QueryTriggers::UseGlobal, "Back", 7.0f, {-1, 0, 0}},
-        {"Ignore Raycast is skipped by default", {0, 0, 1}, 100.0f, rays, QueryTriggers::UseGlobal, "Shown", 7.0f, {0, 0, -1}},
-        {"unless the mask asks for it", {0, 0, 1}, 100.0f, Layers::kAll, QueryTriggers::UseGlobal, "Hidden", 4.0f, {0, 0, -1}},
-        {"a trigger is hit", {0, 0, -1}, 100.0f, rays, QueryTriggers::UseGlobal, "Glass", 2.5f, {0, 0, 1}},
-        {"unless triggers are ignored", {0, 0, -1}, 100.0f, rays, QueryTriggers::Ignore, "Door", 5.0f, {0, 0, 1}},
-        {"a triangle mesh", {0, -1, 0}, 100.0f, rays, QueryTriggers::UseGlobal, "Ground", 20.0f, {0, 1, 0}},
+        {"masked to what is behind",
+         {1, 0, 0},
+         100.0f,
+         1u << enemy,
+         QueryTriggers::UseGlobal,
+         "Back",
+         7.0f,
+         {-1, 0, 0}},
+        {"Ignore Raycast is skipped by default",
+         {0, 0, 1},
+         100.0f,
+         rays,
+         QueryTriggers::UseGlobal,
+         "Shown",
+         7.0f,
+         {0, 0, -1}},
+        {"unless the mask asks for it",
+         {0, 0, 1},
+         100.0f,
+         Layers::kAll,
+         QueryTriggers::UseGlobal,
+         "Hidden",
+         4.0f,
+         {0, 0, -1}},
+        {"a trigger is hit",
+         {0, 0, -1},
+         100.0f,
+         rays,
+         QueryTriggers::UseGlobal,
+         "Glass",
+         2.5f,
+         {0, 0, 1}},
+        {"unless triggers are ignored",
+         {0, 0, -1},
+         100.0f,
+         rays,
+         QueryTriggers::Ignore,
+         "Door",
+         5.0f,
+         {0, 0, 1}},
+        {"a triangle mesh",
+         {0, -1, 0},
+         100.0f,
+         rays,
+         QueryTriggers::UseGlobal,
+         "Ground",
+         20.0f,
+         {0, 1, 0}},
     };
     for (const Case& c : cases) {
         RaycastHit hit;
