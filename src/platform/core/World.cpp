@@ -24,9 +24,15 @@ World::World(uint64_t seed) : random_(seed), scheduler_(*this) {
 
 World::~World() {
     // Objects go first (their hooks may still use services), then the services, newest first.
+    // Tearing down skips the per-object list upkeep, which would make this quadratic.
+    tearing_down_ = true;
     const std::vector<ObjectData*> roots = roots_;
     for (ObjectData* r : roots)
         if (object_slots().get(r->id)) destroy_now(r);
+    update_.clear();
+    fixed_update_.clear();
+    late_update_.clear();
+    start_queue_.clear();
     while (!services_.empty()) services_.pop_back();
     if (g_current == this) g_current = previous_;
 }
@@ -219,7 +225,7 @@ void World::destroy_now(ObjectData* d) {
     if (d->parent) {
         auto& ch = d->parent->children;
         ch.erase(std::remove(ch.begin(), ch.end(), d), ch.end());
-    } else if (d->in_world) {
+    } else if (d->in_world && !tearing_down_) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), d), roots_.end());
     }
     free_subtree(d);
@@ -254,7 +260,7 @@ void World::free_subtree(ObjectData* d) {
     }
     d->children.clear();
     for (Component* c : d->components) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !tearing_down_) {
             if (b->hooks_) lists_dirty_ = true;
             auto& q = start_queue_;
             std::replace(q.begin(), q.end(), b, static_cast<Behaviour*>(nullptr));

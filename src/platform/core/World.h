@@ -122,6 +122,7 @@ private:
     bool lists_dirty_ = false;
     bool phases_dirty_ = false;
     bool walking_end_of_frame_ = false;
+    bool tearing_down_ = false;
     bool in_frame_ = false;
     size_t object_count_ = 0;
     World* previous_ = nullptr;
