@@ -262,6 +262,28 @@ def creature_rig(name, k, robot_first, ship):
         obj("AnimatedLion", active=not robot_first)])
 
 
+def power_cars():
+    """The formula car's body powers: PowerCarPlayers' first child's first child plays them."""
+    controller = {"parameters": {"effect1": False, "effect2": False}, "default": "Drive",
+                  "states": [{"name": "Drive", "length": 1.0, "loop": True},
+                             {"name": "Power1", "length": 1.2,
+                              "events": [{"time": 0.4, "op": "GetBodyEffect"},
+                                         {"time": 1.2, "op": "OffBodyAttack"}]},
+                             {"name": "Power2", "length": 1.2,
+                              "events": [{"time": 0.4, "op": "GetBodyEffect2"},
+                                         {"time": 1.2, "op": "OffBodyAttack2"}]}],
+                  "transitions": [{"from": "*", "to": "Power1", "when": {"effect1": True}},
+                                  {"from": "*", "to": "Power2", "when": {"effect2": True}},
+                                  {"from": "Power1", "to": "Drive", "when": {"effect1": False}},
+                                  {"from": "Power2", "to": "Drive", "when": {"effect2": False}}]}
+    return obj("PowerCars", children=[obj("FormulaCar", children=[
+        obj("Body", [comp("Animator", controller=controller),
+                     comp("FormulaPowers", Parti="PowerBall", Parti2="BodySlam",
+                          Mybody="PowerCars/FormulaCar/Body",
+                          point="PowerCars/FormulaCar/Body/Nose")],
+            children=[obj("Nose", position=[0, 0.8, 2.5])])])])
+
+
 def rigs():
     out = []
     for k in range(1, ROBOTS + 1):
@@ -367,6 +389,7 @@ def game_manager():
         "conversionsound": "conversion",
         "RobotToBike": "robot_to_bike",
         "CrossHair": "Canvas/GamePlayPanel/CrossHair",
+        "PowerCarPlayers": "PowerCars",
         "RobotMissilefire": "Canvas/TransGamePlay/Missile",
         "UnlockMisileBtn": "Canvas/TransGamePlay/UnlockMissile",
         "BullMissilefireBtn": "Canvas/CreatureControls/BullMissile",
@@ -466,6 +489,8 @@ def canvas():
             obj("Left", [comp("VehiclePedal", role="Left")]),
             obj("Right", [comp("VehiclePedal", role="Right")]),
             button("TakeOff", "CarToFlyCar", "Fly"),
+            button("Power1", "FormulaPower", "Power"),
+            button("Power2", "FormulaPower2", "Power 2"),
             button("ToRobot", "btnCarToTransformer", "Robot"),
             panel("CarFire"),
             button("FormulaMissile", "FormulaFireChange", "Missile"),
@@ -542,6 +567,7 @@ def scene():
             obj("PlayerRig", children=[robot(k) for k in range(1, ROBOTS + 1)] +
                 [f for k in range(1, ROBOTS + 1) for f in forms(k)]),
             rigs(),
+            power_cars(),
             obj("Levels", children=[level_root(n) for n in range(1, TOTAL_LEVELS + 1)]),
             cameras(),
             obj("MiniMap", [comp("MiniMap")]),

@@ -182,3 +182,19 @@ TEST_F(ShippedRobotGun, MissileButtonsAndARefillByVideo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedRobotGun, FormulaPowersPlaceTheirEffectAtTheNose) {
+    MyGameManager& gm = start_level(3, 1, 1);
+    seconds(3.1f);
+    gm.FormulaPower();
+    seconds(0.5f);  // the power's clip raises its effect event at 0.4 s
+    SceneObject nose = find("PowerCars/FormulaCar/Body/Nose");
+    ASSERT_EQ(nose.child_count(), 1);
+    EXPECT_EQ(nose.child(0).name(), "PowerBall");
+    seconds(2.0f);  // the copy is gone after 2 s
+    EXPECT_EQ(nose.child_count(), 0);
+}
+
+}  // namespace
