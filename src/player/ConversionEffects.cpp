@@ -15,20 +15,20 @@ void ConversionEffects::describe(Type<ConversionEffects>& t) {
 }
 
 void ConversionEffects::on_enable() {
-    rig::show(Effect2, false);
-    rig::show(Effect1, true);
+    Effect2.set_active(false);
+    Effect1.set_active(true);
 }
 
 void ConversionEffects::ActiveEffect2() {
-    rig::show(Effect1, false);
-    rig::show(Effect2, true);
+    Effect1.set_active(false);
+    Effect2.set_active(true);
 }
 
 void ShiftPlayer::describe(Type<ShiftPlayer>& t) {
     t.field("OtherPlayer", &ShiftPlayer::OtherPlayer).op("Shift", &ShiftPlayer::Shift);
 }
 
-void ShiftPlayer::Shift() { rig::show(OtherPlayer, true); }
+void ShiftPlayer::Shift() { OtherPlayer.set_active(true); }
 
 void ScaleObject::describe(Type<ScaleObject>& t) {
     t.field("Player", &ScaleObject::Player)

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/TouchJoystick.h"
+#include "player/JoystickBinding.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
@@ -57,23 +57,14 @@ void NewRoboControl::on_update() {
         object().translate({0.0f, -kRiseSpeed * dt, 0.0f});
 }
 
-void NewRoboControl::set_joystick_attached(bool attached) {
-    auto* stick = joystick.get_component<TouchJoystick>();
-    if (!stick) return;
-    if (attached)
-        stick->attach();
-    else
-        stick->detach();
-}
-
 void NewRoboControl::PlayLizardAttack() {
     if (anim) anim->set_bool("isattack", true);
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
 }
 
 void NewRoboControl::StopLizardAttack() {
     if (anim) anim->set_bool("isattack", false);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 
 void NewRoboControl::Facefire() {

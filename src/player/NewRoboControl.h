@@ -45,5 +45,4 @@ public:
     static void describe(platform::Type<NewRoboControl>& t);
 
 private:
-    void set_joystick_attached(bool attached);
 };

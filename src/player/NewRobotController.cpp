@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/input/TouchJoystick.h"
+#include "player/JoystickBinding.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 
@@ -54,20 +54,11 @@ void NewRobotController::describe(Type<NewRobotController>& t) {
 
 void NewRobotController::on_create() { Instance = this; }
 
-void NewRobotController::on_enable() { set_joystick_attached(true); }
+void NewRobotController::on_enable() { set_joystick_attached(joystick, true); }
 
 void NewRobotController::on_start() {
     anim = object().get_component<Animator>();
     rb = object().get_component<Rigidbody>();
-}
-
-void NewRobotController::set_joystick_attached(bool attached) {
-    auto* stick = joystick.get_component<TouchJoystick>();
-    if (!stick) return;
-    if (attached)
-        stick->attach();
-    else
-        stick->detach();
 }
 
 void NewRobotController::set_anim(const char* parameter, bool value) {
@@ -75,40 +66,40 @@ void NewRobotController::set_anim(const char* parameter, bool value) {
 }
 
 void NewRobotController::PlayRightHandAttackAnim() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     set_anim("RightHandAttack", true);
 }
 void NewRobotController::StopRightHandAttackAnim() {
     set_anim("RightHandAttack", false);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 void NewRobotController::PlayBodyPowerAttack() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     set_anim("BodyPowerAttack", true);
 }
 void NewRobotController::StopBodyPowerAttack() {
     set_anim("BodyPowerAttack", false);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 void NewRobotController::PlayBodyAttack() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     set_anim("BodyAttack", true);
 }
 void NewRobotController::StopBodyAttack() {
     set_anim("BodyAttack", false);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 void NewRobotController::PlayJumpAttack() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     set_anim("JumpAttack", true);
 }
 void NewRobotController::StopJumpAttack() {
     set_anim("JumpAttack", false);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 
 void NewRobotController::PlayPunchAttack() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     if (joystick) joystick.set_active(false);
     set_anim("PunchAttack", true);
     Uselefthand = !Uselefthand;
@@ -118,10 +109,10 @@ void NewRobotController::PlayPunchAttack() {
 void NewRobotController::StopPunchAttack() {
     set_anim("PunchAttack", false);
     if (joystick) joystick.set_active(true);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 void NewRobotController::PlayKickAttack() {
-    set_joystick_attached(false);
+    set_joystick_attached(joystick, false);
     if (joystick) joystick.set_active(false);
     set_anim("KickAttack", true);
     UseleftLeg = !UseleftLeg;
@@ -131,7 +122,7 @@ void NewRobotController::PlayKickAttack() {
 void NewRobotController::StopKickAttack() {
     set_anim("KickAttack", false);
     if (joystick) joystick.set_active(true);
-    set_joystick_attached(true);
+    set_joystick_attached(joystick, true);
 }
 
 SceneObject NewRobotController::spawn_at(const TemplateName& effect, SceneObject at,

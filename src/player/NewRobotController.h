@@ -57,7 +57,6 @@ public:
     static void describe(platform::Type<NewRobotController>& t);
 
 private:
-    void set_joystick_attached(bool attached);
     void set_anim(const char* parameter, bool value);
     SceneObject spawn_at(const platform::TemplateName& effect, SceneObject at, float remove_after_s,
                          bool identity_rotation = false);

@@ -5,10 +5,6 @@
 
 namespace rig {
 
-inline void show(platform::SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
-
 /// a takes b's world position and rotation.
 inline void put_at(platform::SceneObject a, platform::SceneObject b) {
     if (a && b) a.set_position_and_rotation(b.position(), b.rotation());

@@ -40,16 +40,16 @@ void TransformerToCar::TrasformerToCarAnimatedEvent() {
     CurPlayerType = MyGameManager::CurPlayerType;
     if (CurPlayerType == 1) {
         rig::put_at(AnimatedCar, Robot);
-        rig::show(Robot, false);
-        rig::show(AnimatedCar, true);
+        Robot.set_active(false);
+        AnimatedCar.set_active(true);
     } else if (CurPlayerType == 2) {
         MyGameManager::ChangeEventCall = true;
         rig::put_at_yaw_only(PlayerTrans, Robot);
         MyGameManager::CurPlayerType = 1;
         platform::TouchControls::PlayerState = 1;
         platform::TouchControls::ChangeOccour = true;
-        rig::show(PlayerTrans, true);
-        rig::show(Robot, false);
+        PlayerTrans.set_active(true);
+        Robot.set_active(false);
         if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
     }
 }
@@ -61,22 +61,22 @@ void TransformerToCar::CarToTrasformerAnimatedEvent() {
         if (PlayerCar && AnimatedCar)
             PlayerCar.set_position_and_rotation(AnimatedCar.position() + Vec3(0.0f, kCarLift, 0.0f),
                                                 AnimatedCar.rotation());
-        rig::show(PlayerCar, true);
+        PlayerCar.set_active(true);
         if (mGM) mGM->CarRunning = PlayerCar;
         MyGameManager::CurPlayerType = 2;
         if (AIContoller::manager) AIContoller::manager->GiveBikePlayerToAI();
-        rig::show(AnimatedCar, false);
+        AnimatedCar.set_active(false);
         if (HeroWeapon::formula_misile_empty)
-            rig::show(FormulaUnlockMisileBtn, true);
+            FormulaUnlockMisileBtn.set_active(true);
         else
-            rig::show(FormulaMisileBtn, true);
+            FormulaMisileBtn.set_active(true);
     } else if (CurPlayerType == 2) {
         rig::put_at(Robot, AnimatedCar);
-        rig::show(Robot, true);
-        rig::show(RobotRotater, true);
-        rig::show(AnimatedCar, false);
-        rig::show(FormulaMisileBtn, false);
-        rig::show(FormulaUnlockMisileBtn, false);
+        Robot.set_active(true);
+        RobotRotater.set_active(true);
+        AnimatedCar.set_active(false);
+        FormulaMisileBtn.set_active(false);
+        FormulaUnlockMisileBtn.set_active(false);
     }
 }
 

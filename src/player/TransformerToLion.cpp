@@ -43,16 +43,16 @@ void TransformerToLion::on_start() {
 }
 
 void TransformerToLion::robot_buttons(bool on) {
-    for (SceneObject b : RobotControlBtns) rig::show(b, on);
-    rig::show(ZebraFireButton, !on);
+    for (SceneObject b : RobotControlBtns) b.set_active(on);
+    ZebraFireButton.set_active(!on);
 }
 
 void TransformerToLion::TrasformerToCarAnimatedEvent() {
     CurPlayerType = MyGameManager::CurPlayerType;
     if (CurPlayerType == 1) {
         rig::put_at(AnimatedLion, Robot);
-        rig::show(Robot, false);
-        rig::show(AnimatedLion, true);
+        Robot.set_active(false);
+        AnimatedLion.set_active(true);
         if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
     } else if (CurPlayerType == 2) {
         MyGameManager::ChangeEventCall = true;
@@ -60,8 +60,8 @@ void TransformerToLion::TrasformerToCarAnimatedEvent() {
         MyGameManager::CurPlayerType = 1;
         platform::TouchControls::PlayerState = 1;
         platform::TouchControls::ChangeOccour = true;
-        rig::show(PlayerTrans, true);
-        rig::show(Robot, false);
+        PlayerTrans.set_active(true);
+        Robot.set_active(false);
         // No retargeting here: the enemies stay aimed at the creature until something else
         // points them back.
     }
@@ -70,48 +70,48 @@ void TransformerToLion::TrasformerToCarAnimatedEvent() {
 void TransformerToLion::CarToTrasformerAnimatedEvent() {
     CurPlayerType = MyGameManager::CurPlayerType;
     if (CurPlayerType == 1) {
-        rig::show(RobotPlayerCamera, false);
-        rig::show(AnimalCamera, true);
+        RobotPlayerCamera.set_active(false);
+        AnimalCamera.set_active(true);
         MyGameManager::ChangeEventCall = true;
         MyGameManager::LastType = 5;
         rig::put_at(LionPlayer, AnimatedLion);
-        rig::show(LionPlayer, true);
+        LionPlayer.set_active(true);
         if (mGM) mGM->CarRunning = LionPlayer;
         MyGameManager::CurPlayerType = 2;
         if (AIContoller::manager) AIContoller::manager->GiveLizardPlayerToAI();
-        rig::show(AnimatedLion, false);
+        AnimatedLion.set_active(false);
         if (mGM)
             if (auto* hc = mGM->CarRunning.get_component<HeroCamera>()) hc->cam = TransformerCamera;
-        rig::show(LionToRobotButton, true);
-        rig::show(TouchControls, true);
+        LionToRobotButton.set_active(true);
+        TouchControls.set_active(true);
         robot_buttons(false);
         if (is_ship_rig()) {
-            rig::show(RobotToLionButton, false);
-            rig::show(LionToRobotButton, true);
+            RobotToLionButton.set_active(false);
+            LionToRobotButton.set_active(true);
         }
-        rig::show(BtnUp, true);
-        rig::show(BtnDown, true);
+        BtnUp.set_active(true);
+        BtnDown.set_active(true);
         if (HeroWeapon::bull_misile_empty)
-            rig::show(BullUnlockMisileBtn, true);
+            BullUnlockMisileBtn.set_active(true);
         else
-            rig::show(BullMisileBtn, true);
+            BullMisileBtn.set_active(true);
     } else if (CurPlayerType == 2) {
         rig::put_at(Robot, AnimatedLion);
-        rig::show(Robot, true);
-        rig::show(RobotRotater, true);
-        rig::show(AnimatedLion, false);
-        rig::show(RobotToLionButton, true);
-        if (is_ship_rig()) rig::show(LionToRobotButton, false);
-        rig::show(TouchControls, true);
-        rig::show(AnimalCamera, false);
-        rig::show(RobotPlayerCamera, true);
+        Robot.set_active(true);
+        RobotRotater.set_active(true);
+        AnimatedLion.set_active(false);
+        RobotToLionButton.set_active(true);
+        if (is_ship_rig()) LionToRobotButton.set_active(false);
+        TouchControls.set_active(true);
+        AnimalCamera.set_active(false);
+        RobotPlayerCamera.set_active(true);
         robot_buttons(true);
-        rig::show(BullMisileBtn, false);
-        rig::show(BullUnlockMisileBtn, false);
-        rig::show(BtnUp, false);
-        rig::show(BtnDown, false);
+        BullMisileBtn.set_active(false);
+        BullUnlockMisileBtn.set_active(false);
+        BtnUp.set_active(false);
+        BtnDown.set_active(false);
         if (RobotControlBtns.size() > kRobotUnlockMissileButton)
-            rig::show(RobotControlBtns[kRobotUnlockMissileButton], HeroWeapon::misile_empty);
+            RobotControlBtns[kRobotUnlockMissileButton].set_active(HeroWeapon::misile_empty);
     }
 }
 

@@ -39,9 +39,6 @@ constexpr int kWinCoins = 500;
 constexpr int kTimeUpCoins = 50;
 constexpr float kExtraTime_s = 60.0f;
 
-void show(SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
 
 // At least two digits, like a "00" number format.
 std::string two_digits(long v) {
@@ -103,7 +100,7 @@ SceneObject MyGameManager::at(const std::vector<SceneObject>& list, int index,
 }
 
 void MyGameManager::on_create() {
-    show(Env, true);
+    Env.set_active(true);
     TargetForEachLevel(Preferences::Instance().Level() - 1);
     TargetAssigner();
 }
@@ -155,17 +152,17 @@ void MyGameManager::on_start() {
                       " entries; the time stays ", myTime, " s");
         if (PlayerHSlider) PlayerHSlider->max_value = static_cast<float>(PlayerHealth);
     } else if (gameMode == 1) {
-        show(FreeModeLevel, true);
-        show(FreeModeDialog, true);
-        show(TouchControls, false);
-        show(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"), true);
-        show(TransformerCamera, true);
-        show(GamePlayPanel, true);
-        show(MiniMap, false);
+        FreeModeLevel.set_active(true);
+        FreeModeDialog.set_active(true);
+        TouchControls.set_active(false);
+        at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(true);
+        TransformerCamera.set_active(true);
+        GamePlayPanel.set_active(true);
+        MiniMap.set_active(false);
         myTime = kFreeRoamTime_s;
-        show(TransGamePlay, true);
-        show(EnemyBar, false);
-        show(TouchRig, false);
+        TransGamePlay.set_active(true);
+        EnemyBar.set_active(false);
+        TouchRig.set_active(false);
     }
 
     // The intro types the chosen level's objective.
@@ -187,19 +184,19 @@ void MyGameManager::on_start() {
 
 void MyGameManager::btn_Done() {
     Preferences& p = Preferences::Instance();
-    show(AIController, true);
-    show(InstructionPanel, false);
-    show(GamePlayPanel, true);
+    AIController.set_active(true);
+    InstructionPanel.set_active(false);
+    GamePlayPanel.set_active(true);
     ConversionBtn();
     for (Component* c : EnemyBar.components())
         if (auto* b = dynamic_cast<Behaviour*>(c);
             b && c->type() && (c->type()->name == "Animator" || c->type()->name == "AudioSource"))
             b->set_enabled(true);
-    show(TransGamePlay, true);
-    if (SceneObject level = at(Levels, curLevel - 1, "Levels")) show(level.child(0), false);
+    TransGamePlay.set_active(true);
+    if (SceneObject level = at(Levels, curLevel - 1, "Levels")) level.child(0).set_active(false);
     gameMode = p.GameMode();
     PlayerToOn(gameMode);
-    show(TransformerCamera, true);
+    TransformerCamera.set_active(true);
     AimLock();
     if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
 }
@@ -214,10 +211,10 @@ void MyGameManager::on_update() {
         if (myTime > 0.0f) {
             if (TimeForGame) TimeForGame->text = Minuts + ":" + Seconds;
         } else if (gameMode == 1) {
-            show(GamePlayPanel, false);
-            show(NewFlyingBtns, false);
-            show(TouchControls, false);
-            show(VehiclePanel, false);
+            GamePlayPanel.set_active(false);
+            NewFlyingBtns.set_active(false);
+            TouchControls.set_active(false);
+            VehiclePanel.set_active(false);
             GameEnd = true;
             start_sequence("WaitTimeUp", WaitTimeUp());
         } else {
@@ -246,13 +243,13 @@ void MyGameManager::UpdateLevelScore(int val) {
 
 void MyGameManager::LevelPoint(int val) {
     if (auto* t = CointGetText.get_component<Text>()) t->text = "+" + std::to_string(val);
-    show(CointGetText, true);
+    CointGetText.set_active(true);
     UpdateLevelScore(val);
 }
 
 void MyGameManager::StartGameOver() {
     GamePaused = true;
-    show(SelManager, false);
+    SelManager.set_active(false);
     start_sequence("waitGameOver", waitGameOver());
 }
 
@@ -260,29 +257,29 @@ Sequence MyGameManager::waitGameOver() {
     world().service<Sound>().stop_music();
     WeaponSystem::show_hud = false;
     co_await wait(1.0f);
-    if (CurPlayerType == 2) show(VehicleCamera, false);
+    if (CurPlayerType == 2) VehicleCamera.set_active(false);
     world().clock().set_time_scale(0.0f);
-    show(GameOver, true);
-    show(GamePlayPanel, false);
-    show(VehiclePanel, false);
-    show(TouchControls, false);
-    show(NewFlyingBtns, false);
-    if (Preferences::Instance().Level() >= totalLevels) show(btnSkip, false);
+    GameOver.set_active(true);
+    GamePlayPanel.set_active(false);
+    VehiclePanel.set_active(false);
+    TouchControls.set_active(false);
+    NewFlyingBtns.set_active(false);
+    if (Preferences::Instance().Level() >= totalLevels) btnSkip.set_active(false);
 }
 
 void MyGameManager::StartLevelComplete() {
     GamePaused = true;
-    show(TouchControls, false);
-    show(GamePlayPanel, false);
-    show(SelManager, false);
+    TouchControls.set_active(false);
+    GamePlayPanel.set_active(false);
+    SelManager.set_active(false);
     invoke("ActiveWinWindow", 1.0f);
     for (SceneObject cam : {RobotCamera, VehicleCamera, AnimalCamera})
         set_enabled_of_type(cam, "CreateAI", false);
-    show(VehiclePanel, false);
+    VehiclePanel.set_active(false);
 }
 
 void MyGameManager::ActiveWinWindow() {
-    show(WinWindow, true);
+    WinWindow.set_active(true);
     WeaponSystem::show_hud = false;
     start_sequence("waitlevelComplete", waitlevelComplete());
 }
@@ -292,21 +289,21 @@ Sequence MyGameManager::waitlevelComplete() {
     p.Coins(p.Coins() + kWinCoins);
     world().service<Sound>().stop_music();
     co_await wait(5.0f);
-    show(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"), false);
-    show(GamePlayPanel, false);
-    show(EnemyBar, false);
-    show(WinWindow, false);
-    show(CarRunning, false);
+    at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(false);
+    GamePlayPanel.set_active(false);
+    EnemyBar.set_active(false);
+    WinWindow.set_active(false);
+    CarRunning.set_active(false);
     UnlockNextLevel();
-    if (CurPlayerType == 2) show(VehicleCamera, false);
+    if (CurPlayerType == 2) VehicleCamera.set_active(false);
     world().clock().set_time_scale(0.0f);
     world().service<Sound>().set_paused(true);
-    show(LevelComplete, true);
-    show(GamePlayPanel, false);
-    show(VehiclePanel, false);
-    show(TouchControls, false);
-    show(NewFlyingBtns, false);
-    if (p.Level() >= totalLevels) show(nextButton, false);
+    LevelComplete.set_active(true);
+    GamePlayPanel.set_active(false);
+    VehiclePanel.set_active(false);
+    TouchControls.set_active(false);
+    NewFlyingBtns.set_active(false);
+    if (p.Level() >= totalLevels) nextButton.set_active(false);
     SettingsStore& store = SettingsStore::current();
     store.set_int("levelone", 1);
     store.save();
@@ -315,13 +312,13 @@ Sequence MyGameManager::waitlevelComplete() {
 Sequence MyGameManager::WaitTimeUp() {
     GamePaused = true;
     if (CurPlayerType == 2) {
-        show(VehicleCamera, false);
-        show(TransformerCamera, true);
+        VehicleCamera.set_active(false);
+        TransformerCamera.set_active(true);
     }
     Preferences& p = Preferences::Instance();
     p.Coins(p.Coins() + kTimeUpCoins);
     co_await wait(1.0f);
-    show(TimeUpPanel, true);
+    TimeUpPanel.set_active(true);
     world().clock().set_time_scale(0.0f);
 }
 
@@ -337,46 +334,46 @@ void MyGameManager::ReloadCurrentScene() { scenes().reload(); }
 
 void MyGameManager::btn_pause() {
     WeaponSystem::show_hud = false;
-    show(SelManager, false);
+    SelManager.set_active(false);
     GamePaused = true;
     Sound& sound = world().service<Sound>();
     sound.set_paused(true);
     sound.pause_music();
     if (CurPlayerType == 2) {
         set_enabled_of_type(VehicleCamera, "CarFollowCamera", false);
-        show(VehicleCamera, false);
+        VehicleCamera.set_active(false);
     }
     world().clock().set_time_scale(0.0f);
-    show(pausePanel, true);
-    show(GamePlayPanel, false);
-    show(VehiclePanel, false);
-    show(TouchControls, false);
-    show(NewFlyingBtns, false);
+    pausePanel.set_active(true);
+    GamePlayPanel.set_active(false);
+    VehiclePanel.set_active(false);
+    TouchControls.set_active(false);
+    NewFlyingBtns.set_active(false);
 }
 
 void MyGameManager::btn_resume() {
     GamePaused = false;
     Sound& sound = world().service<Sound>();
     sound.set_paused(false);
-    show(SelManager, true);
+    SelManager.set_active(true);
     WeaponSystem::show_hud = true;
     sound.resume_music();
     sound.play_music(GPSound, 0.8f);
     world().clock().set_time_scale(1.0f);
-    show(pausePanel, false);
-    show(GamePlayPanel, true);
+    pausePanel.set_active(false);
+    GamePlayPanel.set_active(true);
     if (CurPlayerType != 2) {
-        show(TouchControls, true);
+        TouchControls.set_active(true);
         if (CurPlayerStatus == 1) {
-            show(TouchControls, false);
-            show(NewFlyingBtns, true);
+            TouchControls.set_active(false);
+            NewFlyingBtns.set_active(true);
         }
     } else if (PlayerNumber == 2) {
-        show(VehicleCamera, true);
+        VehicleCamera.set_active(true);
         set_enabled_of_type(VehicleCamera, "CarFollowCamera", true);
-        show(VehiclePanel, true);
+        VehiclePanel.set_active(true);
     } else {
-        show(TouchControls, true);
+        TouchControls.set_active(true);
         set_minimap_target(CarRunning);
     }
 }
@@ -386,41 +383,29 @@ void MyGameManager::BtnExtraTime() {
     if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
 }
 
-void MyGameManager::ExtraTimeSuccess() {
+// Closing the extra-time offer, with or without the extra time: the level runs on.
+void MyGameManager::LeaveExtraTimePanel(bool granted) {
     world().clock().set_time_scale(1.0f);
-    show(TouchControls, true);
+    TouchControls.set_active(true);
     Sound& sound = world().service<Sound>();
     sound.play_music(GPSound, 1.0f);
-    myTime += kExtraTime_s;
+    if (granted) myTime += kExtraTime_s;
     sound.set_paused(false);
-    show(ExtraTimePanel, false);
+    ExtraTimePanel.set_active(false);
     if (PlayerNumber == 2) {
-        show(TouchControls, false);
-        show(VehiclePanel, true);
+        TouchControls.set_active(false);
+        VehiclePanel.set_active(true);
     }
     if (CurPlayerStatus == 1) {
-        show(TouchControls, false);
-        show(AirGamePlay, true);
+        TouchControls.set_active(false);
+        AirGamePlay.set_active(true);
+        if (!granted) VehiclePanel.set_active(false);
     }
 }
 
-void MyGameManager::ExtraTimeFail() {
-    world().clock().set_time_scale(1.0f);
-    show(TouchControls, true);
-    Sound& sound = world().service<Sound>();
-    sound.play_music(GPSound, 1.0f);
-    sound.set_paused(false);
-    show(ExtraTimePanel, false);
-    if (PlayerNumber == 2) {
-        show(TouchControls, false);
-        show(VehiclePanel, true);
-    }
-    if (CurPlayerStatus == 1) {
-        show(TouchControls, false);
-        show(AirGamePlay, true);
-        show(VehiclePanel, false);
-    }
-}
+void MyGameManager::ExtraTimeSuccess() { LeaveExtraTimePanel(true); }
+
+void MyGameManager::ExtraTimeFail() { LeaveExtraTimePanel(false); }
 
 void MyGameManager::btn_Skip() {
     Data::value = 15;
@@ -441,16 +426,16 @@ void MyGameManager::btn_Next() {
         p.Score(0);
         ReloadCurrentScene();
     } else {
-        show(RateUsPanel, true);
-        show(LevelComplete, false);
+        RateUsPanel.set_active(true);
+        LevelComplete.set_active(false);
     }
 }
 
 void MyGameManager::btn_Rate() {
-    show(RateUsPanel, false);
+    RateUsPanel.set_active(false);
     App& app = world().service<App>();
     app.open_url("market://details?id=" + app.application_id());
-    show(newlevelcomplete, true);
+    newlevelcomplete.set_active(true);
 }
 
 void MyGameManager::newnext() {
@@ -462,7 +447,7 @@ void MyGameManager::newnext() {
 void MyGameManager::btnRateLatter() { newnext(); }
 
 void MyGameManager::rateuspanelfalse() {
-    show(RateUsPanel, false);
+    RateUsPanel.set_active(false);
     cancel_invoke("rateuspanelfalse");
 }
 
@@ -474,16 +459,16 @@ void MyGameManager::btn_MainMenu() {
 }
 
 void MyGameManager::ActiveTutorialPanel() {
-    show(GamePlayPanel, false);
-    show(TouchControls, false);
-    show(TutorialPanel, true);
+    GamePlayPanel.set_active(false);
+    TouchControls.set_active(false);
+    TutorialPanel.set_active(true);
     world().clock().set_time_scale(0.0f);
     cancel_invoke("ActiveTutorialPanel");
 }
 
 void MyGameManager::DeActiveTutorialPanel() {
-    show(TutorialPanel, false);
-    show(GamePlayPanel, true);
+    TutorialPanel.set_active(false);
+    GamePlayPanel.set_active(true);
     world().clock().set_time_scale(1.0f);
 }
 

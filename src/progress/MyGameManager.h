@@ -206,6 +206,7 @@ private:
     platform::Sequence waitlevelComplete();
     platform::Sequence WaitTimeUp();
     void StartGameOver();
+    void LeaveExtraTimePanel(bool granted);
     void StartLevelComplete();
     void UnlockNextLevel();
     void ReloadCurrentScene();

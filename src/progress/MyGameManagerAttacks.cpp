@@ -11,9 +11,6 @@ namespace {
 constexpr float kAimDistance = 4.0f, kAimHeight = 5.0f;
 constexpr float kFreeDistance = 8.5f, kFreeHeight = 4.5f;
 
-void show(SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
 }  // namespace
 
 // Hand, jump, punch and kick use the character slot in every mode; body-power and body attacks
@@ -61,7 +58,7 @@ void MyGameManager::StartAiming() {
         cam->default_distance = kAimDistance;
         cam->height = kAimHeight;
     }
-    show(CrossHair, true);
+    CrossHair.set_active(true);
 }
 
 void MyGameManager::StopAiming() {
@@ -70,5 +67,5 @@ void MyGameManager::StopAiming() {
         cam->default_distance = kFreeDistance;
         cam->height = kFreeHeight;
     }
-    show(CrossHair, false);
+    CrossHair.set_active(false);
 }

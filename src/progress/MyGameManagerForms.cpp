@@ -19,9 +19,6 @@ using namespace platform;
 
 namespace {
 
-void show(SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
 
 // Put a at b: a takes b's world position and rotation.
 void put_at(SceneObject a, SceneObject b) {
@@ -51,16 +48,16 @@ void MyGameManager::set_minimap_target(SceneObject target) {
 
 void MyGameManager::ConversionBtn() {
     if (gameMode >= 2 && gameMode <= 4)
-        show(RobotToTruckButton, true);
+        RobotToTruckButton.set_active(true);
     else if (gameMode == 5)
-        show(RobotToLionButton, true);
+        RobotToLionButton.set_active(true);
     else if (gameMode == 6)
-        show(RobotToSpaceShipButton, true);
+        RobotToSpaceShipButton.set_active(true);
 }
 
 void MyGameManager::PlayerToOn(int mode) {
     if (mode < 2 || mode > 6) return;
-    show(at(TrasformerPlayers, mode - 2, "TrasformerPlayers"), true);
+    at(TrasformerPlayers, mode - 2, "TrasformerPlayers").set_active(true);
 }
 
 void MyGameManager::AimLock() {
@@ -73,10 +70,10 @@ void MyGameManager::FormKeys() {
     if (input.get_key_down("E") && CurPlayerType == 1) {
         if (ThirdPersonCamera* cam = third_person_camera()) cam->default_distance = kRobotToCarDistance;
         PlayerNumber = 2;
-        show(RobotToLionButton, false);
+        RobotToLionButton.set_active(false);
         platform::TouchControls::ChangeOccour2 = true;
         world().service<Sound>().play_ui(RobotToBike);
-        show(TransGamePlay, false);
+        TransGamePlay.set_active(false);
         ConvertAnimToPlay(gameMode);
         LastType = 1;
     }
@@ -89,20 +86,20 @@ void MyGameManager::ConvertAnimToPlay(int mode) {
     SceneObject rig = at(RotatingTransformer, slot, "RotatingTransformer");
     SceneObject robot = at(TrasformerPlayers, slot, "TrasformerPlayers");
     put_at(rig, robot);
-    show(rig, true);
-    show(at(RoboRotater, slot, "RoboRotater"), true);
-    show(robot, false);
+    rig.set_active(true);
+    at(RoboRotater, slot, "RoboRotater").set_active(true);
+    robot.set_active(false);
 }
 
 void MyGameManager::btnCarToTransformer() {
     world().service<Sound>().play_ui(RobotToBike);
-    show(VehicleCanvas, false);
-    show(CarRunning, false);
+    VehicleCanvas.set_active(false);
+    CarRunning.set_active(false);
     LastType = 4;
     if (!has_mode_slot()) return;
     SceneObject rig = at(FormulaToRobotAnim, mode_slot(), "FormulaToRobotAnim");
     put_at(rig, CarRunning);
-    show(rig, true);
+    rig.set_active(true);
 }
 
 void MyGameManager::FlyingTutorial(const char* key) {
@@ -117,50 +114,50 @@ void MyGameManager::FlyingTutorial(const char* key) {
 void MyGameManager::CarToFlyCar() {
     FlyEnemiesActive();
     FlyEnemyMapOn();
-    show(KillFlyEnemy, true);
+    KillFlyEnemy.set_active(true);
     invoke("FindFlying", kFindFlyingDelay_s);
     CurPlayerStatus = 1;
-    show(TransGamePlay, false);
-    show(VehicleCanvas, false);
-    show(CarFiringControlBtn, false);
+    TransGamePlay.set_active(false);
+    VehicleCanvas.set_active(false);
+    CarFiringControlBtn.set_active(false);
     SceneObject flying = at(FlyingCars, character_slot(), "FlyingCars");
     if (flying && CarRunning)
         flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, kFlyCarLift, 0.0f),
                                          CarRunning.rotation());
     CurPlayerType = 3;
-    show(FlyCarButton, true);
-    show(FlyingCarFiring, true);
+    FlyCarButton.set_active(true);
+    FlyingCarFiring.set_active(true);
     platform::TouchControls::PlayerState = 3;
     platform::TouchControls::ChangeOccour = true;
     LastType = 2;
     ChangeEventCall = true;
-    show(CarRunning, false);
-    show(flying, true);
+    CarRunning.set_active(false);
+    flying.set_active(true);
     CarFlying = flying;
     if (auto* cam = AirCamera.get_component<CarCamera>()) cam->target = CarFlying;
-    show(MainCamera, false);
+    MainCamera.set_active(false);
     FlyingTutorial("Once");
 }
 
 void MyGameManager::FlyCarToCar() {
     FlyEnemyMapOff();
-    show(KillGroundEnemy, true);
+    KillGroundEnemy.set_active(true);
     findedbull2 = nullptr;
     SceneObject car = at(CarPlayers, character_slot(), "CarPlayers");
     if (car) {
         car.set_position_and_rotation(CarFlying ? CarFlying.position() : car.position(),
                                       quat_identity());
-        show(car, true);
+        car.set_active(true);
     }
     CarRunning = car;
-    show(CarFiringControlBtn, true);
+    CarFiringControlBtn.set_active(true);
     CurPlayerType = 2;
     LastType = 3;
     platform::TouchControls::PlayerState = 2;
     platform::TouchControls::ChangeOccour = true;
     ChangeEventCall = true;
     LandEnemiesActive();
-    show(CarFlying, false);
+    CarFlying.set_active(false);
     CurPlayerStatus = 0;
 }
 
@@ -172,8 +169,8 @@ void MyGameManager::RobotToCreature(std::vector<SceneObject>& rigs, bool ship) {
     }
     if (ThirdPersonCamera* cam = third_person_camera()) cam->default_distance = kCreatureDistance;
     world().service<Sound>().play_ui(conversionsound);
-    show(TouchControls, false);
-    show(RobotToLionButton, false);
+    TouchControls.set_active(false);
+    RobotToLionButton.set_active(false);
     if (!ship) {
         FlyEnemiesActive();
         FlyEnemyMapOn();
@@ -181,10 +178,10 @@ void MyGameManager::RobotToCreature(std::vector<SceneObject>& rigs, bool ship) {
     invoke("Find_Gorilla", kFindGorillaDelay_s);
     if (!has_mode_slot()) return;
     SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
-    show(robot, false);
+    robot.set_active(false);
     SceneObject rig = at(rigs, mode_slot(), ship ? "RobotToShipAnimPlayer" : "RobotToLionAnimPlayer");
     put_at(rig, robot);
-    show(rig, true);
+    rig.set_active(true);
 }
 
 void MyGameManager::BtnRobotToLion() { RobotToCreature(RobotToLionAnimPlayer, false); }
@@ -195,16 +192,16 @@ void MyGameManager::CreatureToRobot(std::vector<SceneObject>& rigs, bool ship) {
     if (ship) sound.play_ui(conversionsound);
     FlyEnemyMapOff();
     if (!ship) sound.play_ui(conversionsound);
-    show(LionToRobotButton, false);
-    show(LionToFlyLionBtn, false);
-    show(TouchControls, false);
-    show(CarRunning, false);
+    LionToRobotButton.set_active(false);
+    LionToFlyLionBtn.set_active(false);
+    TouchControls.set_active(false);
+    CarRunning.set_active(false);
     invoke("assignmaptodragon", kAssignMapDelay_s);
     set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
     if (!has_mode_slot()) return;
     SceneObject rig = at(rigs, mode_slot(), ship ? "ShipToRobotAnimPlayer" : "LionToRobotAnimPlayer");
     put_at(rig, CarRunning);
-    show(rig, true);
+    rig.set_active(true);
 }
 
 void MyGameManager::BtnLionToRobot() { CreatureToRobot(LionToRobotAnimPlayer, false); }
@@ -213,28 +210,28 @@ void MyGameManager::BtnShipToRobot() { CreatureToRobot(ShipToRobotAnimPlayer, tr
 void MyGameManager::LionToFlyingLion() {
     FlyEnemiesActive();
     FlyEnemyMapOn();
-    show(KillFlyEnemy, true);
+    KillFlyEnemy.set_active(true);
     invoke("FindFlying", kFindFlyingDelay_s);
-    show(TouchControls, false);
+    TouchControls.set_active(false);
     SceneObject flying = at(FlyingLions, character_slot(), "FlyingLions");
     if (flying && CarRunning)
         flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, kFlyLionLift, 0.0f),
                                          CarRunning.rotation());
     CurPlayerType = 3;
-    show(FlyingLionToLionBtn, true);
-    show(LionToFlyLionBtn, false);
-    show(LionToRobotButton, false);
-    show(FlyingCarFiring, true);
+    FlyingLionToLionBtn.set_active(true);
+    LionToFlyLionBtn.set_active(false);
+    LionToRobotButton.set_active(false);
+    FlyingCarFiring.set_active(true);
     platform::TouchControls::PlayerState = 3;
     platform::TouchControls::ChangeOccour = true;
     LastType = 2;
     ChangeEventCall = true;
-    show(CarRunning, false);
-    show(flying, true);
+    CarRunning.set_active(false);
+    flying.set_active(true);
     CarFlying = flying;
     if (auto* cam = AirCamera.get_component<CarCamera>()) cam->target = CarFlying;
-    show(MainCamera, false);
-    show(AnimalCamera, false);
+    MainCamera.set_active(false);
+    AnimalCamera.set_active(false);
     CurPlayerStatus = 1;
     FlyingTutorial("Once2");
 }
@@ -242,27 +239,27 @@ void MyGameManager::LionToFlyingLion() {
 void MyGameManager::FlyingLionToLion() {
     FlyEnemyMapOff();
     findedbull2 = nullptr;
-    show(KillGroundEnemy, true);
+    KillGroundEnemy.set_active(true);
     SceneObject lion = at(LionPlayer, character_slot(), "LionPlayer");
     if (lion) {
         lion.set_position_and_rotation(CarFlying ? CarFlying.position() : lion.position(),
                                        quat_identity());
-        show(lion, true);
+        lion.set_active(true);
     }
     CarRunning = lion;
     CurPlayerType = 2;
     LastType = 6;
     ChangeEventCall = true;
-    show(CarRunning, true);
-    show(CarFlying, false);
-    show(FlyingLionToLionBtn, false);
-    show(LionToRobotButton, true);
-    show(LionToFlyLionBtn, true);
-    show(FlyingCarFiring, false);
-    show(TouchControls, true);
+    CarRunning.set_active(true);
+    CarFlying.set_active(false);
+    FlyingLionToLionBtn.set_active(false);
+    LionToRobotButton.set_active(true);
+    LionToFlyLionBtn.set_active(true);
+    FlyingCarFiring.set_active(false);
+    TouchControls.set_active(true);
     CurPlayerStatus = 0;
-    show(AirGamePlay, false);
-    show(AnimalCamera, true);
+    AirGamePlay.set_active(false);
+    AnimalCamera.set_active(true);
     if (auto* hc = CarRunning.get_component<HeroCamera>()) hc->cam = AnimalCamera;
     LandEnemiesActive();
     invoke("Find_Gorilla", kFindGorillaAfterLanding_s);
@@ -276,53 +273,53 @@ static void follow_car(SceneObject camera, SceneObject car) {
 void MyGameManager::ViewSwitch() {
     if (!ChangeEventCall || GameEnd) return;
     if (LastType == 1 || LastType == 3) follow_car(VehicleCamera, CarRunning);
-    show(GamePlayPanel, true);
+    GamePlayPanel.set_active(true);
     switch (LastType) {
         case 1:
-            show(TransGamePlay, false);
-            show(TransformerCamera, false);
-            show(VehicleCamera, true);
-            show(VehicleCanvas, true);
-            show(btnPauseO, false);
+            TransGamePlay.set_active(false);
+            TransformerCamera.set_active(false);
+            VehicleCamera.set_active(true);
+            VehicleCanvas.set_active(true);
+            btnPauseO.set_active(false);
             set_minimap_target(CarRunning);
-            show(SweatchWeaponButton, false);
-            show(CarFiringControlBtn, true);
+            SweatchWeaponButton.set_active(false);
+            CarFiringControlBtn.set_active(true);
             break;
         case 2:
-            show(VehicleCamera, false);
-            show(VehicleCanvas, false);
-            show(AirCamera, true);
-            show(AirGamePlay, true);
-            show(btnPauseO, true);
+            VehicleCamera.set_active(false);
+            VehicleCanvas.set_active(false);
+            AirCamera.set_active(true);
+            AirGamePlay.set_active(true);
+            btnPauseO.set_active(true);
             set_minimap_target(CarFlying);
             break;
         case 3:
-            show(VehicleCamera, true);
-            show(VehicleCanvas, true);
+            VehicleCamera.set_active(true);
+            VehicleCanvas.set_active(true);
             set_minimap_target(CarRunning);
-            show(AirCamera, false);
-            show(AirGamePlay, false);
-            show(FlyCarButton, false);
-            show(FlyingCarFiring, false);
-            show(btnPauseO, false);
-            show(SweatchWeaponButton, false);
+            AirCamera.set_active(false);
+            AirGamePlay.set_active(false);
+            FlyCarButton.set_active(false);
+            FlyingCarFiring.set_active(false);
+            btnPauseO.set_active(false);
+            SweatchWeaponButton.set_active(false);
             break;
         case 4:
-            show(TransGamePlay, true);
-            show(TransformerCamera, true);
-            show(VehicleCamera, false);
-            show(VehicleCanvas, false);
-            show(btnPauseO, true);
+            TransGamePlay.set_active(true);
+            TransformerCamera.set_active(true);
+            VehicleCamera.set_active(false);
+            VehicleCanvas.set_active(false);
+            btnPauseO.set_active(true);
             set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
-            show(SweatchWeaponButton, true);
-            show(CarFiringControlBtn, false);
+            SweatchWeaponButton.set_active(true);
+            CarFiringControlBtn.set_active(false);
             break;
         case 5:
             set_minimap_target(CarRunning);
             break;
         case 6:
             set_minimap_target(CarRunning);
-            show(AirCamera, false);
+            AirCamera.set_active(false);
             break;
         default:
             break;
@@ -371,7 +368,7 @@ std::vector<MyGameManager::Handle<MapMarker>> MyGameManager::markers_under(Scene
 }
 
 void MyGameManager::FlyEnemiesActive() {
-    show(level_child(2), true);
+    level_child(2).set_active(true);
     mm = markers_under(level_child(1));
     for (auto& m : mm)
         if (m) m->set_shown(false);
@@ -391,7 +388,7 @@ void MyGameManager::FlyEnemyMapOff() {
 }
 
 void MyGameManager::FlyEnemyOff() {
-    show(level_child(2), false);
+    level_child(2).set_active(false);
     cancel_invoke("FlyEnemyOff");
 }
 

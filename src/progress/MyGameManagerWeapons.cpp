@@ -8,9 +8,6 @@
 using namespace platform;
 
 namespace {
-void show(SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
 
 void request_video(int code) {
     Data::value = code;
@@ -68,34 +65,34 @@ void MyGameManager::GetBullExtraMisile() { request_video(11); }
 void MyGameManager::GetFormulaExtraMisile() { request_video(12); }
 
 void MyGameManager::ActiveMisileFire() {
-    show(RobotMissilefire, true);
-    show(UnlockMisileBtn, false);
+    RobotMissilefire.set_active(true);
+    UnlockMisileBtn.set_active(false);
     HeroWeapon::racket_val = kRefill;
 }
 
 void MyGameManager::ActiveBullMisileFire() {
-    show(BullMissilefireBtn, true);
-    show(BullUnlockMisileBtn, false);
+    BullMissilefireBtn.set_active(true);
+    BullUnlockMisileBtn.set_active(false);
     HeroWeapon::bull_rocket_val = kRefill;
 }
 
 void MyGameManager::ActiveFormulaMisileFire() {
-    show(FormulaMissilefireBtn, true);
-    show(FormulaUnlockMisileBtn, false);
+    FormulaMissilefireBtn.set_active(true);
+    FormulaUnlockMisileBtn.set_active(false);
     HeroWeapon::formula_rocket_val = kRefill;
 }
 
 void MyGameManager::DeActiveMisileFire() {
-    show(RobotMissilefire, false);
-    show(UnlockMisileBtn, true);
+    RobotMissilefire.set_active(false);
+    UnlockMisileBtn.set_active(true);
 }
 
 void MyGameManager::DeActiveBullMisileFire() {
-    show(BullMissilefireBtn, false);
-    show(BullUnlockMisileBtn, true);
+    BullMissilefireBtn.set_active(false);
+    BullUnlockMisileBtn.set_active(true);
 }
 
 void MyGameManager::DeActiveFormulaMisileFire() {
-    show(FormulaMissilefireBtn, false);
-    show(FormulaUnlockMisileBtn, true);
+    FormulaMissilefireBtn.set_active(false);
+    FormulaUnlockMisileBtn.set_active(true);
 }

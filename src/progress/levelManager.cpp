@@ -10,9 +10,6 @@
 using namespace platform;
 
 namespace {
-void show(SceneObject o, bool on) {
-    if (o) o.set_active(on);
-}
 }  // namespace
 
 void levelManager::describe(Type<levelManager>& t) {
@@ -49,27 +46,27 @@ void levelManager::on_start() {
     gamemode = p.GameMode();
     intro_animation_ = LevelOnCamera.get_component<Animator>();
     if (gamemode < 2 || gamemode > 6) {
-        show(LevelOnCamera, false);
+        LevelOnCamera.set_active(false);
         return;
     }
-    show(at(Levels, curLevel - 1, "Levels"), true);
-    show(InstructionPanel, true);
-    show(CanvasGP, true);
+    at(Levels, curLevel - 1, "Levels").set_active(true);
+    InstructionPanel.set_active(true);
+    CanvasGP.set_active(true);
     PlacePlayer();
 }
 
-void levelManager::LevelActive() { show(at(Levels, curLevel - 1, "Levels"), true); }
+void levelManager::LevelActive() { at(Levels, curLevel - 1, "Levels").set_active(true); }
 
 void levelManager::PlayGame() {
     SettingsStore& store = SettingsStore::current();
     store.set_int("CutScene", 1);
     store.save();
     world().service<Sound>().play_music(GPSound, 0.8f);
-    show(CutScene, false);
-    show(at(Levels, curLevel - 1, "Levels"), true);
-    show(InstructionPanel2, false);
-    show(InstructionPanel, true);
-    show(CanvasGP, true);
+    CutScene.set_active(false);
+    at(Levels, curLevel - 1, "Levels").set_active(true);
+    InstructionPanel2.set_active(false);
+    InstructionPanel.set_active(true);
+    CanvasGP.set_active(true);
     PlacePlayer();
 }
 
