@@ -3,14 +3,18 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/HeadlessRun.h"
+#include "app/MenuServices.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/window/WindowApp.h"
 #include "platform/app/DeploymentConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -27,12 +31,34 @@ struct WindowPlay {
     bool autoplay = false;
 };
 
-// The window front end (src/app/window/) plugs in here: its entry function replaces this body.
-// Interactive play keeps the player's own data folder; a window that autoplays gets a
-// temporary one, like every headless run (see main below).
-int start_window(const WindowPlay&) {
-    std::fprintf(stderr, "mechashift: the window front end is not available in this build\n");
-    return kUsage;
+// Plays in a window. With no display (or no OpenGL 3.3) it says so in one line and falls back
+// to the headless autoplay report. Interactive play keeps the player's own data folder; a window
+// that autoplays gets a temporary one, like every headless run (see main below).
+int start_window(const WindowPlay& w) {
+    frontend::WindowOptions o;
+    o.scenes_dir = w.play.run.scenes_dir;
+    if (w.play.run.data_dir) o.data_dir = *w.play.run.data_dir;
+    o.scene = w.play.scene;
+    o.mode = w.play.mode;
+    o.level = w.play.level;
+    o.character = w.play.character;
+    o.seed = w.play.run.seed;
+    // The menu scene's services, which a run straight into a level needs; they survive loads.
+    o.setup = [](platform::World& world) { app::provide_menu_services(world); };
+    if (w.autoplay) {
+        auto bot = std::make_shared<std::unique_ptr<app::AutoplayBot>>();
+        o.autoplay = [bot](platform::World& world) {
+            if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world);
+            (*bot)->think();
+        };
+    }
+    const int rc = frontend::run_window(o);
+    if (rc != frontend::kWindowNoDisplay) return rc == frontend::kWindowOk ? 0 : 1;
+    std::fprintf(stderr, "mechashift: no display for a window; playing headless with the "
+                         "autoplay bot instead\n");
+    app::PlayOptions headless = w.play;
+    if (!w.autoplay) headless.run.data_dir.reset();  // a demo run never touches the save
+    return app::run_play(headless, std::cout, std::cerr);
 }
 
 int run_demo(app::RunSetup setup, float seconds) {
@@ -90,6 +116,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--verbose", verbose,
                  "Show the game's info lines on stderr too (warnings and errors always show)");
+    bool headless_flag = false;
+    cli.add_flag("--headless", headless_flag,
+                 "With no command: play level 1 headless with the autoplay bot, no window");
 
     app::RunSetup setup;
     std::string data_flag;
@@ -193,7 +222,19 @@ int main(int argc, char** argv) {
         }
         return app::run_play(po, std::cout, std::cerr);
     }
-    platform::Log::set_stderr_level(
-        platform::LogLevel::Info);  // the demo tells its story in the log
-    return run_demo(setup, demo_seconds);
+    if (*demo) {
+        platform::Log::set_stderr_level(
+            platform::LogLevel::Info);  // the demo tells its story in the log
+        return run_demo(setup, demo_seconds);
+    }
+    // No command: the game in a window, on the player's own save. Until the menu scenes exist it
+    // opens the level scene in mode 2, level 1, with character 1.
+    po.run = setup;
+    WindowPlay w{po, headless_flag};
+    w.play.mode = 2;
+    w.play.level = 1;
+    w.play.character = 1;
+    if (headless_flag) return app::run_play(w.play, std::cout, std::cerr);
+    if (!w.play.run.data_dir) w.play.run.data_dir = platform::SettingsStore::default_data_dir();
+    return start_window(w);
 }

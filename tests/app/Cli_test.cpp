@@ -1,6 +1,8 @@
 // The real `mechashift` program: options, exit codes, reports, and where it keeps its data.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -87,6 +89,16 @@ TEST_F(Program, HelpOnEveryCommandExits0) {
     EXPECT_NE(run({"play", "--help"}).out.find("--autoplay"), std::string::npos);
 }
 
+TEST_F(Program, AWindowWithoutADisplayFallsBackToTheHeadlessReport) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display is available here";
+    const Ran r = run({"play", "--mode", "2", "--level", "1", "--character", "1", "--autoplay",
+                       "--window", "--dt", "0.05"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("no display for a window"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("outcome"), std::string::npos) << r.out;
+}
+
 TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -102,8 +114,6 @@ TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
         {{"play", "--mode", "2", "--level", "1", "--character", "1"}, "needs --autoplay"},
         {{"play", "--mode", "2", "--level", "11", "--character", "1", "--autoplay"},
          "beyond the 10 levels"},
-        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--window"},
-         "the window front end is not available in this build"},
         {{"run"}, "scenario"},
         {{"run", "no-such-file.json"}, "no-such-file.json"},
     };

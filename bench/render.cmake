@@ -1,0 +1,6 @@
+# The window front end's frame rate on the level view (run it under xvfb-run for Mesa's software
+# renderer), the world's own step beside it, and the headless parts of a drawn frame.
+if(TARGET ms_window AND MECHASHIFT_WINDOW)
+  mechashift_bench(render_bench SOURCES render_bench.cpp MODULES window)
+  target_compile_definitions(render_bench PRIVATE MECHASHIFT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

@@ -1,0 +1,65 @@
+#include "platform/render/Render.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+namespace {
+
+template <typename T>
+std::vector<T*> live(const std::vector<Handle<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const Handle<T>& h : list)
+        if (T* t = h.get()) out.push_back(t);
+    return out;
+}
+
+template <typename T>
+void leave(std::vector<Handle<T>>& list, T* t) {
+    std::erase_if(list, [t](const Handle<T>& h) { return !h || h.get() == t; });
+}
+
+template <typename T>
+void join(std::vector<Handle<T>>& list, T* t) {
+    leave(list, t);
+    list.emplace_back(t);
+}
+
+}  // namespace
+
+std::vector<Renderer*> Render::renderers() const { return live(renderers_); }
+std::vector<Camera*> Render::cameras() const { return live(cameras_); }
+std::vector<Light*> Render::lights() const { return live(lights_); }
+std::vector<ParticleSystem*> Render::particle_systems() const { return live(particles_); }
+
+void Render::add(Renderer* r) { join(renderers_, r); }
+void Render::remove(Renderer* r) { leave(renderers_, r); }
+void Render::add(Camera* c) { join(cameras_, c); }
+void Render::remove(Camera* c) { leave(cameras_, c); }
+void Render::add(Light* l) { join(lights_, l); }
+void Render::remove(Light* l) { leave(lights_, l); }
+void Render::add(ParticleSystem* p) { join(particles_, p); }
+void Render::remove(ParticleSystem* p) { leave(particles_, p); }
+
+Camera* Render::active_camera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras()) {
+        if (!c->is_active_and_enabled()) continue;
+        if (!best || c->depth > best->depth ||
+            (c->depth == best->depth && c->enable_order() > best->enable_order()))
+            best = c;
+    }
+    return best;
+}
+
+Light* Render::active_light() const {
+    for (Light* l : lights())
+        if (l->is_active_and_enabled()) return l;
+    return nullptr;
+}
+
+}  // namespace platform
