@@ -173,12 +173,8 @@ int main(int argc, char** argv) {
         return cli.exit(e) == 0 ? 0 : kUsage;
     }
 
-    if (*play && !autoplay && !window) {
-        std::fprintf(stderr,
-                     "mechashift play: headless play needs --autoplay (nobody is at the controls); "
-                     "--window plays yourself\n");
-        return kUsage;
-    }
+    // Without the bot somebody has to be at the controls: that is a window.
+    if (*play && !autoplay) window = true;
 
     std::optional<std::filesystem::path> scenes_dir =
         scenes_flag.empty()

@@ -111,7 +111,6 @@ TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
         {{"play", "--mode", "2", "--level", "1", "--character", "x", "--autoplay"}, "--character"},
         {{"play", "--mode", "2", "--level", "1", "--character", "1", "--autoplay", "--dt", "5"},
          "--dt"},
-        {{"play", "--mode", "2", "--level", "1", "--character", "1"}, "needs --autoplay"},
         {{"play", "--mode", "2", "--level", "11", "--character", "1", "--autoplay"},
          "beyond the 10 levels"},
         {{"run"}, "scenario"},
