@@ -83,8 +83,11 @@ def level_root(n):
     for k in range(GROUND_ENEMIES_PER_LEVEL):
         a = 2 * math.pi * k / GROUND_ENEMIES_PER_LEVEL
         r = 40 + 6 * n
-        ground.append(obj(f"EnemyRobot{k + 1}", [
+        name = f"EnemyRobot{k + 1}"
+        ground.append(obj(name, [
             comp("CapsuleCollider", radius=0.6, height=2.2, center=[0, 1.1, 0]),
+            comp("DamageManager", HP=100, isenemyhelth=True,
+                 MyParent=f"Levels/Level{n}/GroundEnemies/{name}"),
             comp("MapMarker")], tag="RoboEnemy",
                           layer="Enemy",
                           position=[round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]))

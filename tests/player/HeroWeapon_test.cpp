@@ -10,6 +10,7 @@
 #include "support/WorldFixture.h"
 #include "../progress/LevelFixture.h"
 #include "ads/Data.h"
+#include "enemies/DamageManager.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/adsdk/AdSdkC.h"
 #include "platform/ui/Button.h"
@@ -140,6 +141,8 @@ TEST_F(ShippedRobotGun, HoldingFire1OnAnEnemyDeliversDamage) {
     SceneObject enemy = find("Levels/Level1/GroundEnemies/EnemyRobot1");
     ASSERT_TRUE(enemy.active_in_hierarchy());
     auto* hits = enemy.add_component<HitCounter>();
+    // Keep the enemy alive through the burst: we count the hits, not the kill.
+    if (auto* health = enemy.get_component<DamageManager>()) health->HP = 1000000;
     // Face the enemy from 15 units away.
     const Vec3 e = enemy.position();
     robot.set_position(e - Vec3(0, 0, 15));
