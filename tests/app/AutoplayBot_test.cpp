@@ -97,9 +97,9 @@ TEST_F(Bot, ClosesTheTutorialAndLetsGoWhenTheLevelEnds) {
     EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
 }
 
-// With the shipped level, every character's play of level 1 runs to an end panel, and what the
-// report says of coins and unlocks follows from how it ended.
-TEST(Play, EveryCharacterPlaysLevelOneOfModeTwoToItsEnd) {
+// With the shipped level, the bot completes level 1 of mode 2 with every character, and the
+// report's coins and unlocks follow from the win.
+TEST(Play, EveryCharacterWinsLevelOneOfModeTwo) {
     platform::Log::set_stderr(false);
     for (int character = 1; character <= 5; ++character) {
         PlayOptions o;
@@ -114,15 +114,12 @@ TEST(Play, EveryCharacterPlaysLevelOneOfModeTwoToItsEnd) {
         ASSERT_FALSE(r.outcome.empty()) << "character " << character;
         EXPECT_EQ(r.target, 1500);
         EXPECT_EQ(r.unlock_key, "levelUnlock");
-        if (r.outcome == "level complete") {
-            EXPECT_EQ(r.coins_after, r.coins_before + 500);
-            EXPECT_EQ(r.unlock_after, 2);
-        } else {
-            EXPECT_EQ(r.outcome, "game over");
-            EXPECT_EQ(r.coins_after, r.coins_before);
-            EXPECT_EQ(r.unlock_after, r.unlock_before);
-            EXPECT_GE(r.game_time_s, 90.0);  // level 1 lasts 90 s, then 1 s to the panel
-        }
+        // The bot shoots its way to the target: six kills of 250 within the 90 s.
+        EXPECT_EQ(r.outcome, "level complete") << "character " << character;
+        EXPECT_EQ(r.kills, 6) << "character " << character;
+        EXPECT_EQ(r.coins_after, r.coins_before + 500);
+        EXPECT_EQ(r.unlock_after, 2);
+        EXPECT_LT(r.game_time_s, 90.0 + 6.5);
         EXPECT_EQ(r.frames, static_cast<int64_t>(std::lround(r.simulated_s / 0.1)));
     }
     platform::Log::set_stderr(true);
