@@ -59,15 +59,15 @@ int AudioOutput::clip_id(const std::string& name) {
         platform::log_warning("sound: no sound file for clip '", name, "' (expected ", file.string(),
                               "); it plays silent");
     } else {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav_format{};
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(file.string().c_str(), &wav_format, &buf, &len)) {
             platform::log_warning("sound: cannot read ", file.string(), " (", SDL_GetError(),
                                   "); clip '", name, "' plays silent");
         } else {
             SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_) < 0) {
+            if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2, rate_) < 0) {
                 platform::log_warning("sound: cannot convert ", file.string(), " (", SDL_GetError(), ")");
             } else {
                 std::vector<uint8_t> bytes(static_cast<size_t>(len) * static_cast<size_t>(std::max(1, cvt.len_mult)));
