@@ -5,6 +5,7 @@
 #include "platform/input/TouchControls.h"
 #include "player/HeroWeapon.h"
 #include "player/RigPose.h"
+#include "player/RigSteps.h"
 #include "progress/MyGameManager.h"
 
 using namespace platform;
@@ -39,17 +40,9 @@ void TransformerToCar::on_start() {
 void TransformerToCar::TrasformerToCarAnimatedEvent() {
     CurPlayerType = MyGameManager::CurPlayerType;
     if (CurPlayerType == 1) {
-        rig::put_at(AnimatedCar, Robot);
-        Robot.set_active(false);
-        AnimatedCar.set_active(true);
+        rig::model_replaces_robot(AnimatedCar, Robot);
     } else if (CurPlayerType == 2) {
-        MyGameManager::ChangeEventCall = true;
-        rig::put_at_yaw_only(PlayerTrans, Robot);
-        MyGameManager::CurPlayerType = 1;
-        platform::TouchControls::PlayerState = 1;
-        platform::TouchControls::ChangeOccour = true;
-        PlayerTrans.set_active(true);
-        Robot.set_active(false);
+        rig::playable_robot_returns(PlayerTrans, Robot);
         if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
     }
 }
@@ -71,10 +64,7 @@ void TransformerToCar::CarToTrasformerAnimatedEvent() {
         else
             FormulaMisileBtn.set_active(true);
     } else if (CurPlayerType == 2) {
-        rig::put_at(Robot, AnimatedCar);
-        Robot.set_active(true);
-        RobotRotater.set_active(true);
-        AnimatedCar.set_active(false);
+        rig::robot_replaces_model(Robot, RobotRotater, AnimatedCar);
         FormulaMisileBtn.set_active(false);
         FormulaUnlockMisileBtn.set_active(false);
     }

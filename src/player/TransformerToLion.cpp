@@ -5,6 +5,7 @@
 #include "platform/input/TouchControls.h"
 #include "player/HeroWeapon.h"
 #include "player/RigPose.h"
+#include "player/RigSteps.h"
 #include "progress/HeroCamera.h"
 #include "progress/MyGameManager.h"
 
@@ -50,18 +51,10 @@ void TransformerToLion::robot_buttons(bool on) {
 void TransformerToLion::TrasformerToCarAnimatedEvent() {
     CurPlayerType = MyGameManager::CurPlayerType;
     if (CurPlayerType == 1) {
-        rig::put_at(AnimatedLion, Robot);
-        Robot.set_active(false);
-        AnimatedLion.set_active(true);
+        rig::model_replaces_robot(AnimatedLion, Robot);
         if (AIContoller::manager) AIContoller::manager->GiveRobotPlayerToAI();
     } else if (CurPlayerType == 2) {
-        MyGameManager::ChangeEventCall = true;
-        rig::put_at_yaw_only(PlayerTrans, Robot);
-        MyGameManager::CurPlayerType = 1;
-        platform::TouchControls::PlayerState = 1;
-        platform::TouchControls::ChangeOccour = true;
-        PlayerTrans.set_active(true);
-        Robot.set_active(false);
+        rig::playable_robot_returns(PlayerTrans, Robot);
         // No retargeting here: the enemies stay aimed at the creature until something else
         // points them back.
     }
@@ -96,10 +89,7 @@ void TransformerToLion::CarToTrasformerAnimatedEvent() {
         else
             BullMisileBtn.set_active(true);
     } else if (CurPlayerType == 2) {
-        rig::put_at(Robot, AnimatedLion);
-        Robot.set_active(true);
-        RobotRotater.set_active(true);
-        AnimatedLion.set_active(false);
+        rig::robot_replaces_model(Robot, RobotRotater, AnimatedLion);
         RobotToLionButton.set_active(true);
         if (is_ship_rig()) LionToRobotButton.set_active(false);
         TouchControls.set_active(true);

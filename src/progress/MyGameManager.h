@@ -215,6 +215,9 @@ private:
     void RobotToCreature(std::vector<SceneObject>& rigs, bool ship);
     void CreatureToRobot(std::vector<SceneObject>& rigs, bool ship);
     void FlyingTutorial(const char* key);
+    void WakeFlyingEnemies();
+    SceneObject LiftOff(std::vector<SceneObject>& forms, const char* name, float lift);
+    void TakeToTheAir(SceneObject flying);
     SceneObject level_child(int index) const;
     std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;
     bool has_mode_slot() const { return gameMode >= 2 && gameMode <= 6; }

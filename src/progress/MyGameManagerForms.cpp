@@ -111,22 +111,26 @@ void MyGameManager::FlyingTutorial(const char* key) {
     }
 }
 
-void MyGameManager::CarToFlyCar() {
+// The first steps of every take-off: the flying enemies wake, their markers show, and the
+// flying form's weapon is looked up a moment later.
+void MyGameManager::WakeFlyingEnemies() {
     FlyEnemiesActive();
     FlyEnemyMapOn();
     KillFlyEnemy.set_active(true);
     invoke("FindFlying", kFindFlyingDelay_s);
-    CurPlayerStatus = 1;
-    TransGamePlay.set_active(false);
-    VehicleCanvas.set_active(false);
-    CarFiringControlBtn.set_active(false);
-    SceneObject flying = at(FlyingCars, character_slot(), "FlyingCars");
+}
+
+SceneObject MyGameManager::LiftOff(std::vector<SceneObject>& forms, const char* name, float lift) {
+    SceneObject flying = at(forms, character_slot(), name);
     if (flying && CarRunning)
-        flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, kFlyCarLift, 0.0f),
+        flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, lift, 0.0f),
                                          CarRunning.rotation());
-    CurPlayerType = 3;
-    FlyCarButton.set_active(true);
-    FlyingCarFiring.set_active(true);
+    return flying;
+}
+
+// The flying form takes over from the ground form: flying controls, the next view switch, and
+// the air camera on the new form.
+void MyGameManager::TakeToTheAir(SceneObject flying) {
     platform::TouchControls::PlayerState = 3;
     platform::TouchControls::ChangeOccour = true;
     LastType = 2;
@@ -136,6 +140,19 @@ void MyGameManager::CarToFlyCar() {
     CarFlying = flying;
     if (auto* cam = AirCamera.get_component<CarCamera>()) cam->target = CarFlying;
     MainCamera.set_active(false);
+}
+
+void MyGameManager::CarToFlyCar() {
+    WakeFlyingEnemies();
+    CurPlayerStatus = 1;
+    TransGamePlay.set_active(false);
+    VehicleCanvas.set_active(false);
+    CarFiringControlBtn.set_active(false);
+    SceneObject flying = LiftOff(FlyingCars, "FlyingCars", kFlyCarLift);
+    CurPlayerType = 3;
+    FlyCarButton.set_active(true);
+    FlyingCarFiring.set_active(true);
+    TakeToTheAir(flying);
     FlyingTutorial("Once");
 }
 
@@ -208,29 +225,15 @@ void MyGameManager::BtnLionToRobot() { CreatureToRobot(LionToRobotAnimPlayer, fa
 void MyGameManager::BtnShipToRobot() { CreatureToRobot(ShipToRobotAnimPlayer, true); }
 
 void MyGameManager::LionToFlyingLion() {
-    FlyEnemiesActive();
-    FlyEnemyMapOn();
-    KillFlyEnemy.set_active(true);
-    invoke("FindFlying", kFindFlyingDelay_s);
+    WakeFlyingEnemies();
     TouchControls.set_active(false);
-    SceneObject flying = at(FlyingLions, character_slot(), "FlyingLions");
-    if (flying && CarRunning)
-        flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, kFlyLionLift, 0.0f),
-                                         CarRunning.rotation());
+    SceneObject flying = LiftOff(FlyingLions, "FlyingLions", kFlyLionLift);
     CurPlayerType = 3;
     FlyingLionToLionBtn.set_active(true);
     LionToFlyLionBtn.set_active(false);
     LionToRobotButton.set_active(false);
     FlyingCarFiring.set_active(true);
-    platform::TouchControls::PlayerState = 3;
-    platform::TouchControls::ChangeOccour = true;
-    LastType = 2;
-    ChangeEventCall = true;
-    CarRunning.set_active(false);
-    flying.set_active(true);
-    CarFlying = flying;
-    if (auto* cam = AirCamera.get_component<CarCamera>()) cam->target = CarFlying;
-    MainCamera.set_active(false);
+    TakeToTheAir(flying);
     AnimalCamera.set_active(false);
     CurPlayerStatus = 1;
     FlyingTutorial("Once2");

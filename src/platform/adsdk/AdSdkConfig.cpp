@@ -8,6 +8,7 @@
 #include "platform/adsdk/AdSdkA.h"
 #include "platform/adsdk/AdSdkB.h"
 #include "platform/adsdk/AdSdkC.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -16,28 +17,6 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::json;
-
-const char* kind_of(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "true/false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "a whole number";
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "text";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
 
 // Reads the settings of one network, logging each bad entry once with its full key.
 class NetworkReader {
@@ -54,7 +33,7 @@ public:
 
     void read(const Json& j) {
         if (!j.is_object())
-            return error(path_, std::string("expected an object, got ") + kind_of(j));
+            return error(path_, std::string("expected an object, got ") + json_kind(j));
         float open = sdk_.open_latency_s(), watch = sdk_.watch_s();
         AdReward reward = sdk_.reward();
         for (const auto& [key, v] : j.items()) {
@@ -63,7 +42,7 @@ public:
                 if (v.is_boolean())
                     sdk_.set_reachable(v.get<bool>());
                 else
-                    error(at, std::string("expected true/false, got ") + kind_of(v));
+                    error(at, std::string("expected true/false, got ") + json_kind(v));
             } else if (key == "open_latency_s") {
                 seconds(v, at, open);
             } else if (key == "watch_s") {
@@ -72,12 +51,12 @@ public:
                 if (v.is_number_integer())
                     reward.amount = v.get<int>();
                 else
-                    error(at, std::string("expected a whole number, got ") + kind_of(v));
+                    error(at, std::string("expected a whole number, got ") + json_kind(v));
             } else if (key == "reward_type" && sdk_.pays_rewards()) {
                 if (v.is_string())
                     reward.type = v.get<std::string>();
                 else
-                    error(at, std::string("expected text, got ") + kind_of(v));
+                    error(at, std::string("expected text, got ") + json_kind(v));
             } else if (const std::optional<AdKind> kind = kind_named(key)) {
                 read_kind(*kind, v, at);
             } else {
@@ -103,7 +82,7 @@ private:
     }
 
     void seconds(const Json& v, const std::string& at, float& out) {
-        if (!v.is_number()) return error(at, std::string("expected seconds, got ") + kind_of(v));
+        if (!v.is_number()) return error(at, std::string("expected seconds, got ") + json_kind(v));
         const double s = v.get<double>();
         if (!std::isfinite(s) || s < 0.0 || s > 3600.0)
             return error(at, "expected 0 to 3600 seconds, got " + v.dump());
@@ -119,7 +98,7 @@ private:
             std::vector<bool> seq;
             for (const Json& e : v) {
                 if (!e.is_boolean()) {
-                    error(at, std::string("expected a list of true/false, found ") + kind_of(e));
+                    error(at, std::string("expected a list of true/false, found ") + json_kind(e));
                     return false;
                 }
                 seq.push_back(e.get<bool>());
@@ -128,7 +107,7 @@ private:
             return true;
         }
         error(at,
-              std::string("expected true/false or a non-empty list of them, got ") + kind_of(v));
+              std::string("expected true/false or a non-empty list of them, got ") + json_kind(v));
         return false;
     }
 
@@ -188,7 +167,7 @@ int configure_ad_sdks(World& world, std::string_view json_text, std::string_view
     const std::optional<Json> j = parse(json_text, source);
     if (!j) return 1;
     if (!j->is_object()) {
-        log_error(source, ": 'ads' expected an object, got ", kind_of(*j),
+        log_error(source, ": 'ads' expected an object, got ", json_kind(*j),
                   "; no ad setting is changed");
         return 1;
     }

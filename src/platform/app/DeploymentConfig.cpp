@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/app/UrlCheck.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -15,28 +16,6 @@ namespace platform {
 using Json = nlohmann::json;
 
 namespace {
-
-const char* kind_of(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "true/false";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "a whole number";
-        case Json::value_t::number_float:
-            return "a number";
-        case Json::value_t::string:
-            return "text";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
 
 bool is_application_id(std::string_view id) {
     if (id.empty() || id.size() > 255) return false;
@@ -73,7 +52,7 @@ public:
     // A text value; `check` returns "" or what is wrong with the text.
     template <typename Check>
     void text(const Json& j, const std::string& key, std::string& out, Check check) {
-        if (!j.is_string()) return error(key, std::string("expected text, got ") + kind_of(j));
+        if (!j.is_string()) return error(key, std::string("expected text, got ") + json_kind(j));
         const std::string v = j.get<std::string>();
         if (std::string err = check(v); !err.empty()) return error(key, err);
         out = v;
@@ -93,7 +72,7 @@ public:
 
     void remote(const Json& j) {
         if (!j.is_object())
-            return error("remote", std::string("expected an object, got ") + kind_of(j));
+            return error("remote", std::string("expected an object, got ") + json_kind(j));
         c_.has_remote_ = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string key = "remote." + it.key();
@@ -114,14 +93,14 @@ public:
                        std::fabs(v.get<double>()) < 2147483647.0) {
                 c_.remote_[it.key()] = static_cast<int>(v.get<double>());
             } else {
-                error(key, std::string("expected a whole number or true/false, got ") + kind_of(v));
+                error(key, std::string("expected a whole number or true/false, got ") + json_kind(v));
             }
         }
     }
 
     void ads(const Json& j) {
         if (!j.is_object())
-            return error("ads", std::string("expected an object, got ") + kind_of(j));
+            return error("ads", std::string("expected an object, got ") + json_kind(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& name = it.key();
             const std::string key = "ads." + name;
@@ -133,7 +112,7 @@ public:
             }
             const Json& n = it.value();
             if (!n.is_object()) {
-                error(key, std::string("expected an object, got ") + kind_of(n));
+                error(key, std::string("expected an object, got ") + json_kind(n));
                 continue;
             }
             AdNetworkIds& ids = c_.ads_[index];
@@ -161,7 +140,7 @@ public:
         if (!doc.is_object()) {
             ++c_.errors_;
             log_error("deployment config ", c_.source_, ": expected a JSON object at the top, got ",
-                      kind_of(doc), "; built-in defaults apply");
+                      json_kind(doc), "; built-in defaults apply");
             return;
         }
         c_.loaded_ = true;
@@ -180,7 +159,7 @@ public:
                 if (v.is_boolean())
                     c_.remote_reachable_ = v.get<bool>();
                 else
-                    error(k, std::string("expected true/false, got ") + kind_of(v));
+                    error(k, std::string("expected true/false, got ") + json_kind(v));
             } else if (k == "remote")
                 remote(v);
             else if (k == "ads")
