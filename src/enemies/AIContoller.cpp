@@ -1,12 +1,24 @@
 #include "enemies/AIContoller.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
 
 void AIContoller::describe(Type<AIContoller>& t) {
     t.static_field("manager", &AIContoller::manager)
+        .field("maxChaseVehicles", &AIContoller::maxChaseVehicles)
+        .field("maxVehicles", &AIContoller::maxVehicles)
+        .field("maxHumans", &AIContoller::maxHumans)
+        .field("vehiclesPrefabs", &AIContoller::vehiclesPrefabs)
+        .field("vehiclesChasePrefabs", &AIContoller::vehiclesChasePrefabs)
+        .field("humansPrefabs", &AIContoller::humansPrefabs)
+        .field("currentVehicles", &AIContoller::currentVehicles)
+        .field("currentCahseVehicles", &AIContoller::currentCahseVehicles)
+        .field("currentHumans", &AIContoller::currentHumans)
         .field("ActiveCamera", &AIContoller::ActiveCamera)
         .field("player", &AIContoller::player)
         .field("curplayer", &AIContoller::curplayer)
@@ -18,9 +30,19 @@ void AIContoller::describe(Type<AIContoller>& t) {
 }
 
 void AIContoller::on_create() {
+    read_progress();
     manager = this;
+}
+
+void AIContoller::on_start() { read_progress(); }
+
+void AIContoller::read_progress() {
     curplayer = Preferences::Instance().Itemselected();
     gamemode = Preferences::Instance().GameMode();
+}
+
+void AIContoller::on_update() {
+    if (world().service<Input>().get_key_down("R")) scenes().reload();
 }
 
 void AIContoller::point_at(int index_modes_2_to_4, int index_modes_5_6) {

@@ -31,6 +31,7 @@ void Projectile::describe(Type<Projectile>& t) {
         .field("ImpactEffectTime", &Projectile::ImpactEffectTime)
         .field("PassThrough", &Projectile::PassThrough)
         .field("HitTriggers", &Projectile::HitTriggers)
+        .field("ReportHits", &Projectile::ReportHits)
         .field("HitMask", &Projectile::HitMask)
         .field("TargetTag", &Projectile::TargetTag)
         .op("End", &Projectile::End);
@@ -114,7 +115,11 @@ bool Projectile::sweep(const Vec3& from, const Vec3& to) {
     for (int i = 0; i < kMaxSkips; ++i) {
         RaycastHit hit;
         if (!physics.linecast(start, to, HitMask, hit, triggers)) return false;
-        if (!ignored(hit.object)) {
+        if (ReportHits && !ignored(hit.object)) {
+            object().set_position(hit.point);
+            object().send_message("OnProjectileHit", Value(hit.object));
+            if (ended_ || !is_active_and_enabled()) return true;
+        } else if (!ignored(hit.object)) {
             SceneObject target = target_of(hit.object);
             if (target || !PassThrough) {
                 impact(hit.point, hit.normal, target);

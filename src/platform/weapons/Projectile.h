@@ -29,6 +29,10 @@ public:
     float ImpactEffectTime = 2.0f;  // seconds before the effect is taken away
     bool PassThrough = false;       // non-target colliders do not stop the shot
     bool HitTriggers = false;       // trigger colliders count as hits
+    /// The shot's own behaviours judge its hits: each collider the line meets (besides the
+    /// owner's) goes to them as "OnProjectileHit" with the object hit; the shot itself neither
+    /// damages nor stops, and flies on unless a receiver ends it (End()).
+    bool ReportHits = false;
     LayerMask HitMask{Physics::kDefaultRaycastLayers};
     /// Targets of a shot placed or spawned without a launcher; a launcher gives its own.
     std::vector<std::string> TargetTag = {"Enemy"};

@@ -168,3 +168,42 @@ TEST_F(Projectiles, DestroyingTheLauncherOrTheTargetMidFlightIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Writes down the hits its shot reports and ends the shot at the second one.
+class HitJudge : public Behaviour {
+public:
+    std::vector<SceneObject> reported;
+    void OnProjectileHit(SceneObject hit) {
+        reported.push_back(hit);
+        if (reported.size() == 2) object().get_component<Projectile>()->End();
+    }
+    static void describe(Type<HitJudge>& t) { t.op("OnProjectileHit", &HitJudge::OnProjectileHit); }
+};
+
+}  // namespace
+
+MS_REGISTER_TYPE(HitJudge);
+
+namespace {
+
+TEST_F(Projectiles, AShotThatReportsItsHitsLeavesTheJudgementToItsBehaviours) {
+    WeaponLauncher* g = gun(Vec3(0.0f));
+    DamageProbe* first = target("First", Vec3(0.0f, 0.0f, 5.0f));
+    DamageProbe* second = target("Second", Vec3(0.0f, 0.0f, 10.0f), "Untagged");
+    DamageProbe* third = target("Third", Vec3(0.0f, 0.0f, 15.0f));
+    ASSERT_TRUE(g->Shoot());
+    Projectile* shot = in_flight()[0];
+    shot->ReportHits = true;
+    auto* judge = shot->object().add_component<HitJudge>();
+    for (int i = 0; i < 40 && !in_flight().empty(); ++i) steps(1);
+    ASSERT_EQ(judge->reported.size(), 2u);
+    EXPECT_EQ(judge->reported[0], first->object()) << "a target does not stop the shot";
+    EXPECT_EQ(judge->reported[1], second->object());
+    EXPECT_NEAR(judge->object().position().z, 9.5f, 0.05f) << "ended at the second box's face";
+    EXPECT_TRUE(first->hits.empty() && second->hits.empty() && third->hits.empty())
+        << "the kit itself damages nothing";
+}
+
+}  // namespace

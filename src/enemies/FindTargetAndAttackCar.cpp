@@ -1,0 +1,52 @@
+#include "enemies/FindTargetAndAttackCar.h"
+
+#include <glm/geometric.hpp>
+
+#include "enemies/EnemyAICarPetrolling.h"
+#include "platform/core/Layers.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+
+using namespace platform;
+
+void FindTargetAndAttackCar::describe(Type<FindTargetAndAttackCar>& t) {
+    t.inherit<VehicleTargeting>();
+}
+
+void FindTargetAndAttackCar::on_start() {
+    VehicleTargeting::on_start();
+    layer = Layers::mask({"Player"});  // whatever the scene says: vehicles only hunt the player
+    patrol_ = object().get_component<EnemyAICarPetrolling>();
+}
+
+void FindTargetAndAttackCar::on_update() {
+    const SceneObject self = object();
+    const Vec3 centre = self.position() + Vec3(0.0f, 0.0f, 0.5f * viewRange.z);
+    if (take_first(world().service<Physics>().overlap_box(centre, viewRange, layer, 1)))
+        StopPatrollingEvent.raise();
+    if (waitCurrent <= 0.0f && target) {
+        attack();
+        reset_wait();
+    }
+    if (!target) {
+        if (patrol_) patrol_->set_enabled(true);
+        set_fire(false);
+    } else if (patrol_) {
+        patrol_->set_enabled(false);
+    }
+    count_down_wait();
+}
+
+void FindTargetAndAttackCar::attack() {
+    const float d = glm::distance(object().position(), target.position());
+    if (d <= DistanceToResetTarget && d <= DistanceForShooting) {
+        face_target();
+        set_fire(true);
+        return;
+    }
+    // Dropped; the next frame's search takes it again if it is still in the box.
+    target = SceneObject();
+    set_fire(false);
+}
+
+MS_REGISTER_TYPE(FindTargetAndAttackCar);
