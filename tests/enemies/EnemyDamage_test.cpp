@@ -209,4 +209,15 @@ TEST_F(EnemyShots, AFreezeLastsHalfASecondFromTheLatestHitAndEndsWhenTheCarIsHid
     EXPECT_FALSE(body->is_kinematic) << "it does not come back frozen in the air";
 }
 
+TEST_F(EnemyShots, AGunThatHandsItsShotsTargetsIsNamedInTheLog) {
+    // The kit's Projectile would damage and stop at a "Player" itself, before EnemyDamage.
+    SceneObject shooter = box("Shooter", "RoboEnemy", Vec3(0.0f));
+    WeaponLauncher* g = gun(shooter);
+    g->TargetTag = {"Player"};
+    ASSERT_TRUE(fire(*g));
+    steps(1);
+    EXPECT_TRUE(log_.contains(LogLevel::Warning, "EnemyDamage on 'EnemyShot'"));
+    EXPECT_TRUE(log_.contains(LogLevel::Warning, "empty TargetTag"));
+}
+
 }  // namespace
