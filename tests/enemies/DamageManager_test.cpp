@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "enemies/DamageManager.h"
 #include "../progress/LevelFixture.h"
+#include "enemies/DamageManager.h"
 
 using namespace platform;
 

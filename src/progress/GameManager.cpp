@@ -1,0 +1,21 @@
+#include "progress/GameManager.h"
+
+using namespace platform;
+
+void GameManager::describe(Type<GameManager>& t) {
+    t.field("Score", &GameManager::Score)
+        .field("Killed", &GameManager::Killed)
+        .op("AddScore", &GameManager::AddScore);
+}
+
+void GameManager::on_start() {
+    Score = 0;
+    Killed = 0;
+}
+
+void GameManager::AddScore(int score) {
+    Score += score;
+    Killed += 1;
+}
+
+MS_REGISTER_TYPE(GameManager);

@@ -1,0 +1,3 @@
+#include "progress/PlayerManager.h"
+
+MS_REGISTER_TYPE(PlayerManager);
