@@ -24,7 +24,6 @@ OBJECTIVES = [
     "Crush the robots around the harbour.",
     "Defeat the last robot army of the city.",
 ]
-GROUND_ENEMIES_PER_LEVEL = 8
 # What the player's weapons may hurt: enemy robots, enemy vehicles, flyers.
 ENEMY_TAGS = ["RoboEnemy", "Vehicle", "Enemy"]
 FLYING_ENEMIES_PER_LEVEL = 3
@@ -78,25 +77,106 @@ def panel(name, children=None, active=False):
     return obj(name, children=children or [], active=active)
 
 
+# Kills pay 250 towards the level's target; each level holds its target's kills plus a margin.
+KILL_POINTS = 250
+LEVEL_TARGETS = [1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5200, 5400]
+SPARE_ENEMIES = 4
+SQUAD_SIZE = 4
+ARMED_VEHICLES_PER_LEVEL = 2
+# What enemy shots may hurt; their lines pass through other enemies.
+PLAYER_TAGS = ["Player", "FlyCar"]
+ENEMY_SHOT_LAYERS = ["Default", "TransparentFX", "Water", "UI", "Player", "Ground"]
+
+
+def enemy_gun(interval, ammo, reload_s, position):
+    return obj("Gun", [comp("WeaponLauncher", ProjectileTemplate="EnemyBullet",
+                            FireInterval=interval, AmmoMax=ammo, ReloadTime=reload_s,
+                            Spread=2.0)], position=position)
+
+
+def enemy_animator():
+    return comp("Animator", controller={
+        "parameters": {"Walk": False, "Shoot": False}, "default": "Idle",
+        "states": [{"name": "Idle", "length": 1.0, "loop": True},
+                   {"name": "Walk", "length": 0.8, "loop": True},
+                   {"name": "Shoot", "length": 0.5, "loop": True}],
+        "transitions": [{"from": "*", "to": "Shoot", "when": {"Shoot": True}},
+                        {"from": "*", "to": "Walk", "when": {"Walk": True, "Shoot": False}},
+                        {"from": "Walk", "to": "Idle", "when": {"Walk": False}},
+                        {"from": "Shoot", "to": "Idle", "when": {"Shoot": False}}]})
+
+
+def enemy_robot(path, name, position):
+    return obj(name, [
+        comp("CapsuleCollider", radius=0.6, height=2.2, center=[0, 1.1, 0]),
+        comp("NavMeshAgent", speed=4.0, acceleration=12.0, stopping_distance=1.0, radius=0.6,
+             height=2.2),
+        enemy_animator(),
+        comp("FindTargetAndAttack", _layer=["Player"], DistanceForStartShooting=22,
+             DistanceForStopShoot=30, waitMin=1, waitMax=3),
+        comp("weaponControllerAI", TargetTag=PLAYER_TAGS),
+        comp("DamageManager", HP=100, isenemyhelth=True, MyParent=f"{path}/{name}"),
+        comp("EnemyDead"),
+        comp("MapMarker")], tag="RoboEnemy", layer="Enemy", position=position,
+        children=[enemy_gun(1.4, 6, 3.0, [0.4, 1.5, 0.7])])
+
+
+def armed_vehicle(path, name, position):
+    return obj(name, [
+        comp("BoxCollider", size=[2.4, 1.6, 4.6], center=[0, 0.8, 0]),
+        comp("EnemyAICarPetrolling"),
+        comp("FindTargetAndAttackCar", viewRange=[60, 20, 60], waitMin=0.5, waitMax=1.5,
+             DistanceToResetTarget=60, DistanceForShooting=35),
+        comp("weaponControllerAI", TargetTag=PLAYER_TAGS),
+        comp("DamageManager", HP=200, isenemycar=True, MyParent=f"{path}/{name}"),
+        comp("MapMarker")], tag="Vehicle", layer="Enemy", position=position,
+        children=[enemy_gun(0.9, 8, 3.0, [0, 2.0, 1.5])])
+
+
+def flyer(path, name, position):
+    return obj(name, [
+        comp("SphereCollider", radius=1.5),
+        comp("FindTargetAndAttackCar1", _layer=["Player"], waitMin=1, waitMax=2,
+             DistanceToResetTarget=1000, DistanceForShooting=1000),
+        comp("weaponControllerAI", TargetTag=PLAYER_TAGS),
+        comp("DamageManager", HP=60, isenemyhelth=True, MyParent=f"{path}/{name}"),
+        comp("EnemyDead"),
+        comp("MapMarker", shown=False)], tag="Enemy", layer="Enemy", position=position,
+        children=[enemy_gun(1.6, 4, 3.0, [0, -0.5, 1.5])])
+
+
+def squad_centres(n, count):
+    """Squads on a spiral out from the spawn: the nearest ones engage at once, the others as
+    the player comes within their sight (200 units)."""
+    out = []
+    for s in range(count):
+        a = 2.399963 * s + 0.7 * n  # golden angle: no two squads on one line
+        r = 50 + 50 * s
+        out.append((r * math.cos(a), r * math.sin(a)))
+    return out
+
+
 def level_root(n):
+    path = f"Levels/Level{n}/GroundEnemies"
+    robots = -(-LEVEL_TARGETS[n - 1] // KILL_POINTS) + SPARE_ENEMIES
+    squads = squad_centres(n, -(-robots // SQUAD_SIZE))
     ground = []
-    for k in range(GROUND_ENEMIES_PER_LEVEL):
-        a = 2 * math.pi * k / GROUND_ENEMIES_PER_LEVEL
-        r = 40 + 6 * n
-        name = f"EnemyRobot{k + 1}"
-        ground.append(obj(name, [
-            comp("CapsuleCollider", radius=0.6, height=2.2, center=[0, 1.1, 0]),
-            comp("DamageManager", HP=100, isenemyhelth=True,
-                 MyParent=f"Levels/Level{n}/GroundEnemies/{name}"),
-            comp("MapMarker")], tag="RoboEnemy",
-                          layer="Enemy",
-                          position=[round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]))
+    for k in range(robots):
+        cx, cz = squads[k // SQUAD_SIZE]
+        a = math.pi / 2 * (k % SQUAD_SIZE)
+        ground.append(enemy_robot(path, f"EnemyRobot{k + 1}",
+                                  [round(cx + 4 * math.cos(a), 2), 0,
+                                   round(cz + 4 * math.sin(a), 2)]))
+    for k in range(ARMED_VEHICLES_PER_LEVEL):
+        cx, cz = squads[(k * 2 + 1) % len(squads)]
+        ground.append(armed_vehicle(path, f"ArmedVehicle{k + 1}",
+                                    [round(cx + 10, 2), 0, round(cz - 10, 2)]))
+    fpath = f"Levels/Level{n}/FlyingEnemies"
     flying = []
     for k in range(FLYING_ENEMIES_PER_LEVEL):
         a = 2 * math.pi * k / FLYING_ENEMIES_PER_LEVEL
-        flying.append(obj(f"Flyer{k + 1}", [comp("MapMarker", shown=False)], tag="Enemy",
-                          layer="Enemy",
-                          position=[round(60 * math.cos(a), 2), 30, round(60 * math.sin(a), 2)]))
+        flying.append(flyer(fpath, f"Flyer{k + 1}",
+                            [round(60 * math.cos(a), 2), 30, round(60 * math.sin(a), 2)]))
     return obj(f"Level{n}", active=False, children=[
         obj("Intro", children=[obj("StartMarker")]),
         obj("GroundEnemies", children=ground),
@@ -170,13 +250,24 @@ def launchers(missile_interval=0.6, gun_interval=0.12, main_only=False):
                              Icon="icon_gun")], position=[-0.5, 1.2, 1])]
 
 
+# The forms other than the robot take enemy fire through a health component; the robot's comes
+# through its character kit. Each form has exactly one, so a hit never counts twice. Its hit
+# points match the level's starting health, so the form cannot die before the player does.
+PLAYER_HEALTH = 1000
+
+
+def form_health():
+    return comp("DamageManager", HP=PLAYER_HEALTH, isPlayerhelth=True)
+
+
 def creature_components():
     return [comp("CharacterController", height=1.6, radius=0.7, center=[0, 0.8, 0]),
             comp("NewRoboControl", runSpeed=12, rotateSpeed=120,
                  joystick="Canvas/TransGamePlay/Joystick"),
             comp("Animator", controller={"parameters": {"isrun": False, "isattack": False},
                                          "states": [{"name": "Idle", "length": 1, "loop": True}]}),
-            comp("gorilla"), comp("HeroWeapon", TargetTag=ENEMY_TAGS), comp("HeroCamera")]
+            comp("gorilla"), comp("HeroWeapon", TargetTag=ENEMY_TAGS), comp("HeroCamera"),
+            form_health()]
 
 
 def forms(k):
@@ -186,13 +277,15 @@ def forms(k):
         obj(f"Car{k}", [comp("BoxCollider", size=[2.0, 1.0, 4.2], center=[0, 0.6, 0]),
                         comp("Rigidbody", mass=1000),
                         comp("VehicleDrive", top_speed=30, ground_layers=["Default", "Ground"]),
-                        comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+                        comp("HeroWeapon", TargetTag=ENEMY_TAGS), form_health()],
             active=False, tag="Player", layer="Player", children=launchers()),
-        obj(f"FlyingCar{k}", [comp("FlyingPlayer"), comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+        obj(f"FlyingCar{k}", [comp("BoxCollider", size=[2.0, 1.0, 4.2]), comp("FlyingPlayer"),
+                              comp("HeroWeapon", TargetTag=ENEMY_TAGS), form_health()],
             active=False, tag="FlyCar", layer="Player", children=launchers(main_only=True)),
         obj(f"Lion{k}", creature_components(), active=False, tag="Player", layer="Player",
             children=[obj("Mouth", position=[0, 1, 1.5])] + launchers()),
-        obj(f"FlyingLion{k}", [comp("FlyingPlayer"), comp("HeroWeapon", TargetTag=ENEMY_TAGS)],
+        obj(f"FlyingLion{k}", [comp("BoxCollider", size=[1.6, 1.4, 3.0]), comp("FlyingPlayer"),
+                               comp("HeroWeapon", TargetTag=ENEMY_TAGS), form_health()],
             active=False, tag="FlyCar", layer="Player", children=launchers(main_only=True)),
         obj(f"Ship{k}", creature_components(), active=False, tag="Player", layer="Player",
             children=[obj("Mouth", position=[0, 1, 1.5])] + launchers()),
@@ -297,6 +390,28 @@ def rigs():
         out.append(creature_rig(f"RobotToShip{k}", k, True, True))
         out.append(creature_rig(f"ShipToRobot{k}", k, False, True))
     return obj("Rigs", children=out)
+
+
+# The enemies walk on the centre of the ground; the navmesh covers only that square, so it builds
+# in a fraction of the time the whole 2,000 x 2,000 would take.
+PLAY_AREA = 800
+GROUND = 2000
+
+
+def ground():
+    c, g = PLAY_AREA, GROUND
+    ring = (g - c) / 2
+    slabs = [("GroundNorth", [0, (c + ring) / 2], [g, ring]),
+             ("GroundSouth", [0, -(c + ring) / 2], [g, ring]),
+             ("GroundEast", [(c + ring) / 2, 0], [ring, c]),
+             ("GroundWest", [-(c + ring) / 2, 0], [ring, c])]
+    out = [obj("Ground", [comp("BoxCollider", size=[c, 1, c]),
+                          comp("NavMeshSource", area="walkable")],
+               position=[0, -0.5, 0], layer="Ground")]
+    for name, (x, z), (w, d) in slabs:
+        out.append(obj(name, [comp("BoxCollider", size=[w, 1, d])], position=[x, -0.5, z],
+                       layer="Ground"))
+    return out
 
 
 def buildings():
@@ -557,14 +672,11 @@ def canvas():
 def scene():
     return {
         "scene": "GamePlay",
+        "navmesh": {"cell_size": 0.5, "agent_radius": 0.6, "agent_height": 2.2},
         "objects": [
             game_manager(),
             level_manager(),
-            obj("Env", active=False, children=[
-                obj("Ground", [comp("BoxCollider", size=[2000, 1, 2000]),
-                               comp("NavMeshSource", area="walkable")],
-                    position=[0, -0.5, 0], layer="Ground"),
-            ] + buildings()),
+            obj("Env", active=False, children=ground() + buildings()),
             obj("SpawnPoints", children=[
                 obj(f"Spawn{n}", position=[0, 0.1, -20 - 2 * n]) for n in range(1, TOTAL_LEVELS + 1)]),
             obj("PlayerRig", children=[robot(k) for k in range(1, ROBOTS + 1)] +
@@ -595,6 +707,13 @@ EFFECTS = {
 
 
 def write_templates(root):
+    enemy_bullet = obj("EnemyBullet", [
+        comp("Projectile", Speed=45, Lifetime=0, ReportHits=True, TargetTag=[],
+             HitMask=ENEMY_SHOT_LAYERS),
+        comp("EnemyDamage", Damage=8, TimeActive=2.5)], tag="EnemyShot")
+    with open(os.path.join(root, "scenes", "templates", "EnemyBullet.json"), "w") as f:
+        json.dump(enemy_bullet, f, indent=1)
+        f.write("\n")
     for name, (radius, body) in EFFECTS.items():
         comps = [comp("SphereCollider", radius=radius, is_trigger=True)]
         if body:

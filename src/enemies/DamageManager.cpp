@@ -98,6 +98,8 @@ void DamageManager::spawn_effect(const TemplateName& effect) {
 void DamageManager::Dead() {
     spawn_effect(Effect);
     const SceneObject self = object();
+    // The pool marks its copies after they are created, so look again before deciding.
+    if (!objPool) objPool = self.get_component<PooledObject>();
     if (objPool)
         world().service<ObjectPool>().release(self);
     else

@@ -31,7 +31,8 @@ void EnemyDamage::describe(Type<EnemyDamage>& t) {
         .field("TimeActive", &EnemyDamage::TimeActive)
         .field("RandomTimeActive", &EnemyDamage::RandomTimeActive)
         .field("timetemp", &EnemyDamage::timetemp)
-        .op("EndShot", &EnemyDamage::EndShot);
+        .op("EndShot", &EnemyDamage::EndShot)
+        .op("OnProjectileHit", &EnemyDamage::OnProjectileHit);
 }
 
 void EnemyDamage::on_enable() {
@@ -70,13 +71,13 @@ void EnemyDamage::arm() {
 
     const auto* projectile = get_component<Projectile>();
     if (!Owner && projectile) Owner = projectile->owner();
-    if (projectile && !warned_ &&
+    if (projectile && !warned_ && !projectile->ReportHits &&
         (!projectile->target_tags().empty() || !projectile->PassThrough)) {
         warned_ = true;
         log_warning("EnemyDamage on '", object().path(),
                     "': the Projectile would stop at or damage what it meets before this "
-                    "behaviour hears the collision; give the enemy gun an empty TargetTag and the "
-                    "Projectile PassThrough true, Damage 0 and Lifetime 0");
+                    "behaviour hears of it; set the Projectile's ReportHits true (or give the "
+                    "enemy gun an empty TargetTag and the Projectile PassThrough true)");
     }
     ignore_owner_collisions();
 }
@@ -105,12 +106,15 @@ void EnemyDamage::on_update() {
     if (TimeActive > 0.0f && world().clock().time() >= start_s_ + TimeActive) EndShot();
 }
 
-void EnemyDamage::on_collision_enter(const Contact& contact) {
+void EnemyDamage::on_collision_enter(const Contact& contact) { hit(contact.other); }
+
+void EnemyDamage::OnProjectileHit(SceneObject other) { hit(other); }
+
+void EnemyDamage::hit(SceneObject other) {
     arm();
     // One hit per shot: a destroyed (unpooled) shot stays in the world until the frame ends and
     // may touch a second object in the same step.
     if (ended_) return;
-    const SceneObject other = contact.other;
     if (!other || from_owner(other)) return;
     const bool fly_car = other.compare_tag("FlyCar");
     if (HitedActive && !other.compare_tag("Particle") && other.tag() != object().tag()) {

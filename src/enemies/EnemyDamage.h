@@ -1,6 +1,7 @@
 #pragma once
 // The damage dealer on every projectile an enemy gun fires. The weapons kit's Projectile moves
-// the shot; this behaviour does the hurting: on a collision it damages what it hit (or, when
+// the shot and reports what its line meets (ReportHits); this behaviour does the hurting: on a
+// hit (or a physics collision, for shots that fly as bodies) it damages what it hit (or, when
 // Explosive, every "Player"/"FlyCar" object within ExplosionRadius) and ends the shot. A shot
 // also ends when its lifetime runs out. Ending returns a pooled shot to its pool, and each
 // firing starts the lifetime and the owner afresh.
@@ -27,6 +28,8 @@ public:
     void on_fixed_update() override;
     void on_update() override;
     void on_collision_enter(const platform::Contact& contact) override;
+    /// What the shot's line met, when the projectile kit reports its hits (ReportHits).
+    void OnProjectileHit(platform::SceneObject other);
 
     /// Ends the shot: impact effect, blast when Explosive, back to the pool.
     void EndShot();
@@ -37,6 +40,7 @@ private:
     /// The shot's first-frame set-up, once per firing: lifetime, owner, owner collisions.
     void arm();
     void ignore_owner_collisions();
+    void hit(platform::SceneObject other);
     void explode(const platform::Vec3& centre);
     bool from_owner(platform::SceneObject other) const;
 

@@ -221,3 +221,49 @@ TEST_F(EnemyShots, AGunThatHandsItsShotsTargetsIsNamedInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyShots, AShotWhoseLineReportsItsHitsJudgesThemTheSameWay) {
+    // As the level's guns fire: the launcher hands the player's tags to the shot, the kit moves
+    // it along a swept line and leaves each hit to EnemyDamage.
+    write_template("LineShot", R"({"name": "LineShot", "tag": "EnemyBullet", "components": [
+        {"type": "Projectile", "fields": {"Speed": 40, "Lifetime": 0, "ReportHits": true}},
+        {"type": "EnemyDamage", "fields": {"Damage": 30, "TimeActive": 10}}]})");
+    SceneObject shooter = box("Shooter", "RoboEnemy", Vec3(0.0f), false, Vec3(2.0f));
+    DamageManager* shooter_hp = health(shooter, 100);
+    DamageManager* same_tag = health(box("OtherShot", "EnemyBullet", Vec3(0, 0, 3)), 100);
+    DamageManager* particle = health(box("Smoke", "Particle", Vec3(0, 0, 5)), 100);
+    DamageManager* player = health(box("Robot", "Player", Vec3(0, 0, 8)), 100, true);
+    DamageManager* behind = health(box("Behind", "Player", Vec3(0, 0, 11)), 100, true);
+    WeaponLauncher* g = gun(shooter, "LineShot");
+    g->TargetTag = {"Player", "FlyCar"};
+    ASSERT_TRUE(fire(*g));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(player->HP, 70);
+    EXPECT_EQ(MyGameManager::PlayerHealth, 1000 - 30);
+    EXPECT_EQ(player->LatestHit, shooter);
+    EXPECT_EQ(behind->HP, 100) << "the shot ended at the first player object";
+    EXPECT_EQ(same_tag->HP + particle->HP + shooter_hp->HP, 300);
+    EXPECT_EQ(pool().waiting("LineShot"), 1u);
+    EXPECT_EQ(log_.count(LogLevel::Warning), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnemyShots, ADeadEnemyFromAPoolGoesBackToItForItsNextLife) {
+    write_template("Trooper", R"({"name": "Trooper", "tag": "RoboEnemy", "components": [
+        {"type": "BoxCollider"}, {"type": "DamageManager", "fields": {"HP": 50,
+         "isenemyhelth": true}}]})");
+    SceneObject trooper = pool().spawn("Trooper", Vec3(0.0f), quat_identity());
+    ASSERT_TRUE(trooper);
+    trooper.get_component<DamageManager>()->ApplyDamage({60.0f, {}});
+    steps(1);
+    EXPECT_TRUE(trooper) << "returned, not destroyed";
+    EXPECT_EQ(pool().waiting("Trooper"), 1u);
+    EXPECT_EQ(pool().spawn("Trooper", Vec3(0.0f), quat_identity()), trooper);
+}
+
+}  // namespace

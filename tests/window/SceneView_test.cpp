@@ -33,7 +33,9 @@ TEST_F(LevelViewTest, TheLevelShowsItsShapesCamerasAndMiniMap) {
     EXPECT_TRUE(f.debug_shapes);
     const Vec4 red = debug_color(find("Levels/Level4/GroundEnemies/EnemyRobot1"), false);
     const Vec4 sand = debug_color(find("Env/Building1"), true);
-    EXPECT_EQ(count_color(f, red), 8);   // the level's ground robots; flyers are hidden
+    // The level's ground enemies (robots and armed vehicles); flyers are hidden.
+    EXPECT_EQ(count_color(f, red), find("Levels/Level4/GroundEnemies").child_count());
+    EXPECT_GE(count_color(f, red), 16);
     EXPECT_EQ(count_color(f, sand), 8);  // the buildings
     const DrawItem* ground = item_of(f, "Ground");
     ASSERT_NE(ground, nullptr);
