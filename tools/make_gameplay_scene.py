@@ -145,14 +145,37 @@ def flyer(path, name, position):
         children=[enemy_gun(1.6, 4, 3.0, [0, -0.5, 1.5])])
 
 
+# x, z, width, depth, height
+BUILDINGS = [(-60, -60, 20, 20, 30), (60, -60, 24, 18, 40), (-60, 60, 18, 26, 25),
+             (60, 60, 22, 22, 50), (0, 110, 40, 12, 20), (0, -110, 40, 12, 20),
+             (110, 0, 12, 40, 35), (-110, 0, 12, 40, 35)]
+SQUAD_SPAN = 12.0  # members and vehicles stand within this of their squad's centre
+
+
+def clear_of_buildings(x, z):
+    return all(abs(x - bx) > w / 2 + SQUAD_SPAN or abs(z - bz) > d / 2 + SQUAD_SPAN
+               for bx, bz, w, d, _ in BUILDINGS)
+
+
+SPAWN_AREA = (0.0, -30.0)  # the spawn points lie along this stretch
+SPAWN_CLEARANCE = 45.0
+
+
 def squad_centres(n, count):
     """Squads on a spiral out from the spawn: the nearest ones engage at once, the others as
-    the player comes within their sight (200 units)."""
+    the player comes within their sight (200 units). None starts on top of the spawn or in
+    a building."""
     out = []
     for s in range(count):
         a = 2.399963 * s + 0.7 * n  # golden angle: no two squads on one line
-        r = 50 + 50 * s
-        out.append((r * math.cos(a), r * math.sin(a)))
+        r = 45 + 35 * s
+        while True:
+            x, z = r * math.cos(a), r * math.sin(a)
+            if (math.hypot(x - SPAWN_AREA[0], z - SPAWN_AREA[1]) >= SPAWN_CLEARANCE
+                    and clear_of_buildings(x, z)):
+                break
+            a += 0.5
+        out.append((x, z))
     return out
 
 
@@ -416,10 +439,7 @@ def ground():
 
 def buildings():
     out = []
-    for i, (x, z, w, d, h) in enumerate([
-            (-60, -60, 20, 20, 30), (60, -60, 24, 18, 40), (-60, 60, 18, 26, 25),
-            (60, 60, 22, 22, 50), (0, 110, 40, 12, 20), (0, -110, 40, 12, 20),
-            (110, 0, 12, 40, 35), (-110, 0, 12, 40, 35)]):
+    for i, (x, z, w, d, h) in enumerate(BUILDINGS):
         out.append(obj(f"Building{i + 1}", [comp("BoxCollider", size=[w, h, d]),
                                             comp("NavMeshSource", area="obstacle")],
                        position=[x, h / 2, z], layer="Default"))
@@ -710,7 +730,7 @@ def write_templates(root):
     enemy_bullet = obj("EnemyBullet", [
         comp("Projectile", Speed=45, Lifetime=0, ReportHits=True, TargetTag=[],
              HitMask=ENEMY_SHOT_LAYERS),
-        comp("EnemyDamage", Damage=8, TimeActive=2.5)], tag="EnemyShot")
+        comp("EnemyDamage", Damage=4, TimeActive=2.5)], tag="EnemyShot")
     with open(os.path.join(root, "scenes", "templates", "EnemyBullet.json"), "w") as f:
         json.dump(enemy_bullet, f, indent=1)
         f.write("\n")
