@@ -16,6 +16,13 @@
 // pose_pass/<colliders>: the pass over every collider's object (pose and layer) that the first
 //   query after each step pays (the step itself pays the same scan).
 // sync_transforms/<colliders>: every field of everything, what Physics::sync_transforms costs.
+// layer_filter/enemies:<n>/near:<pct>/moving:<0|1>: n capsule colliders on "Enemy" (no bodies)
+//   over 2,000 x 2,000 (the density of the game's 10,000), four capsules on "Player" beside the
+//   square; every enemy runs overlap_sphere r = 200 on the Player layer once per frame. near: the
+//   percentage of enemies placed within reach of a Player collider (the rest find nothing).
+//   moving 1: code moves every enemy a little each frame (navigation agents), then the physics
+//   step runs, then the queries. us_per_query = the frame's queries / n, timed around them (the
+//   first query of a frame also brings the moved enemies up to date).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -28,6 +35,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/Rigidbody.h"
@@ -251,6 +259,60 @@ void BM_SyncTransforms(benchmark::State& state) {
     for (auto _ : state) field.physics().sync_transforms();
 }
 
+void BM_LayerFilter(benchmark::State& state) {
+    Log::set_stderr(false);
+    const int n = static_cast<int>(state.range(0));
+    const int near_pct = static_cast<int>(state.range(1));
+    const bool moving = state.range(2) != 0;
+    const int enemy = Layers::by_name("Enemy");
+    const int player = Layers::by_name("Player");
+    World world(1);
+    std::mt19937 rng(3);
+    const float side = 2000.0f * std::sqrt(n / 10000.0f);
+    std::uniform_real_distribution<float> at(0.0f, side);
+    std::vector<Vec3> players;
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 p(side + 600.0f, 1.0f, side * (0.2f + 0.2f * i));
+        players.push_back(p);
+        SceneObject o = world.create_object("Player");
+        o.set_layer(player);
+        o.set_position(p);
+        o.add_component<CapsuleCollider>();
+    }
+    std::uniform_real_distribution<float> around(-120.0f, 120.0f);
+    std::vector<SceneObject> enemies;
+    for (int i = 0; i < n; ++i) {
+        SceneObject o = world.create_object("Enemy");
+        o.set_layer(enemy);
+        const bool near = i % 100 < near_pct;
+        o.set_position(near ? players[i % 4] + Vec3(around(rng), 0.0f, around(rng))
+                            : Vec3(at(rng), 1.0f, at(rng)));
+        o.add_component<CapsuleCollider>();
+        enemies.push_back(o);
+    }
+    Physics& physics = world.service<Physics>();
+    physics.sync_transforms();
+    const uint32_t mask = 1u << player;
+    double query_s = 0.0;
+    int64_t queries = 0, found = 0, frame = 0;
+    for (auto _ : state) {
+        if (moving) {
+            const float dx = (frame++ % 2 ? 0.1f : -0.1f);
+            for (SceneObject o : enemies) o.set_position(o.position() + Vec3(dx, 0.0f, 0.0f));
+        }
+        world.step(kStep);
+        const auto t0 = Clock::now();
+        for (SceneObject o : enemies) {
+            found +=
+                static_cast<int64_t>(physics.overlap_sphere(o.position(), 200.0f, mask).size());
+            ++queries;
+        }
+        query_s += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["us_per_query"] = query_s / static_cast<double>(queries) * 1e6;
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(queries);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Step)
@@ -275,5 +337,11 @@ BENCHMARK(BM_SyncTransforms)
     ->Arg(10000)
     ->Arg(40000)
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_LayerFilter)
+    ->Name("layer_filter")
+    ->ArgNames({"enemies", "near", "moving"})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

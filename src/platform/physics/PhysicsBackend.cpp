@@ -137,6 +137,7 @@ void PhysicsBackend::remove_collider(Collider& c) {
         std::erase(pending_colliders_, &c);
     else
         detach(*e, true);
+    unindex(*e);
     forget_ignores(*e);
     c.entry_ = nullptr;
     const size_t i = e->index;
@@ -250,9 +251,9 @@ void PhysicsBackend::detach(ColliderEntry& e, bool rebuild) {
     e.unit = nullptr;
     e.child = -1;
     if (u->kind == UnitKind::Body) {
+        unindex(e);
         std::erase(u->colliders, &e);
         std::erase(u->children, &e);
-        u->refresh_query();
         // The compound may still point at this collider's shape: rebuild before it goes.
         if (rebuild && !flushing_)
             rebuild_body(*u);
@@ -291,6 +292,15 @@ void PhysicsBackend::destroy_unit(Unit& u) {
     for (ColliderEntry* e : u.colliders)
         if (e->unit == &u) e->unit = nullptr, e->child = -1;
     if (u.hot) remove_hot(u);
+    if (u.index_dirty) {
+        // Out of the list at once: a game that never runs overlap queries never empties it.
+        const size_t d = u.index_dirty_at;
+        if (d + 1 != index_dirty_.size()) {
+            index_dirty_[d] = index_dirty_.back();
+            index_dirty_[d]->index_dirty_at = d;
+        }
+        index_dirty_.pop_back();
+    }
     if (u.kind == UnitKind::Body || u.kind == UnitKind::Controller) {
         const size_t m = u.mover_index;
         if (m + 1 != movers_.size()) {
@@ -321,7 +331,7 @@ void PhysicsBackend::make_single_unit(ColliderEntry& e, UnitKind kind, Unit* bod
         u.body = body;
         body->satellites.push_back(&u);
     }
-    u.object = std::make_unique<UnitObject>();
+    u.object = std::make_unique<btCollisionObject>();
     u.object->setUserPointer(&u);
     if (kind == UnitKind::Static) {
         u.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -338,7 +348,6 @@ void PhysicsBackend::make_single_unit(ColliderEntry& e, UnitKind kind, Unit* bod
         u.object->setCollisionShape(e.shape.get());
         u.children = {&e};
     }
-    u.refresh_query();
     place_single(u);
     add_to_world(u);
 }
@@ -353,6 +362,7 @@ void PhysicsBackend::set_trigger_flags(Unit& u) {
     if (btBroadphaseProxy* p = u.object->getBroadphaseHandle())
         p->m_collisionFilterGroup = e.trigger ? p->m_collisionFilterGroup | kTriggerBit
                                               : p->m_collisionFilterGroup & ~kTriggerBit;
+    if (u.in_world) touch(u);
 }
 
 void PhysicsBackend::create_body(Rigidbody& rb) {
@@ -365,7 +375,7 @@ void PhysicsBackend::create_body(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, u.motion.get(), &empty_shape_);
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
-    auto body = std::make_unique<UnitBody>(info);
+    auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&u);
     u.object = std::move(body);
     apply_body_fields(u);
@@ -556,7 +566,6 @@ void PhysicsBackend::rebuild_body(Unit& u) {
         u.offset = btTransform::getIdentity();
     }
     u.offset_inverse = u.offset.inverse();
-    u.refresh_query();
     body->setCollisionShape(shape);
 
     int flags = body->getCollisionFlags();
@@ -610,25 +619,35 @@ void PhysicsBackend::add_to_world(Unit& u) {
     else
         world_->addCollisionObject(co, group, layers);
     u.in_world = true;
+    touch(u);
 }
 
 void PhysicsBackend::refresh_tags(Unit& u) {
     uint32_t bits = 0;
     bool listeners = false;
+    bool relayered = false;
     for (ColliderEntry* e : u.children) {
-        bits |= 1u << (e->data->layer & 31);
+        const int layer = e->data->layer & 31;
+        bits |= 1u << layer;
         listeners = has_listeners(*e) || listeners;
+        relayered = relayered || (e->slot.layer >= 0 && e->slot.layer != layer);
     }
+    if (relayered) touch(u);
     if (bits != u.layer_bits) {
         u.layer_bits = bits;
         if (btBroadphaseProxy* p = u.object->getBroadphaseHandle())
             p->m_collisionFilterMask = static_cast<int>(bits);
+        if (u.hot) {
+            remove_hot(u);
+            add_hot(u);
+        }
     }
     // Read by the contact pass first, so pairs nobody listens to cost one look.
     u.object->setUserIndex(listeners ? 1 : 0);
 }
 
 void PhysicsBackend::remove_from_world(Unit& u) {
+    for (ColliderEntry* e : u.children) unindex(*e);
     if (!u.in_world) return;
     if (u.kind == UnitKind::Body)
         world_->removeRigidBody(u.rigid());
@@ -652,22 +671,26 @@ void PhysicsBackend::mark_hot(Unit& u) {
 }
 
 void PhysicsBackend::add_hot(Unit& u) {
+    // Hot units hold one collider, so one layer (or none while they have no shape).
     u.hot = true;
-    u.hot_index = hot_.size();
-    hot_.push_back(&u);
+    u.hot_layer = u.layer_bits ? std::countr_zero(u.layer_bits) : 32;
+    std::vector<Unit*>& list = hot_[u.hot_layer];
+    u.hot_index = list.size();
+    list.push_back(&u);
 }
 
 void PhysicsBackend::remove_hot(Unit& u) {
+    std::vector<Unit*>& list = hot_[u.hot_layer];
     const size_t i = u.hot_index;
-    if (i + 1 != hot_.size()) {
-        hot_[i] = hot_.back();
-        hot_[i]->hot_index = i;
+    if (i + 1 != list.size()) {
+        list[i] = list.back();
+        list[i]->hot_index = i;
     }
-    hot_.pop_back();
+    list.pop_back();
     u.hot = false;
 }
 
-void PhysicsBackend::sync(SyncLevel level) {
+void PhysicsBackend::sync(SyncLevel level, uint32_t mask) {
     flush_pending();
     if (level == SyncLevel::Hot && full_sync_due_) level = SyncLevel::Poses;
     std::vector<ColliderEntry*>& reattach = reattach_;
@@ -680,8 +703,14 @@ void PhysicsBackend::sync(SyncLevel level) {
         };
         for (size_t i = 0; i < movers_.size(); ++i)
             if (moved_or_relayered(*movers_[i])) update(*movers_[i], reattach);
-        for (size_t i = 0; i < hot_.size(); ++i)
-            if (moved_or_relayered(*hot_[i])) update(*hot_[i], reattach);
+        // Recently moved colliders on other layers cannot answer this query: they wait for a
+        // query on their layer, or the next step. Gathered first: an update may move a unit
+        // to another layer's list.
+        hot_changed_.clear();
+        for (uint32_t bits = mask; bits; bits &= bits - 1)
+            for (Unit* u : hot_[std::countr_zero(bits)])
+                if (moved_or_relayered(*u)) hot_changed_.push_back(u);
+        for (Unit* u : hot_changed_) update(*u, reattach);
     } else {
         full_sync_due_ = false;
         // One pass over a compact array: what moved, what got new components or a new layer.
@@ -706,8 +735,9 @@ void PhysicsBackend::sync(SyncLevel level) {
             for (size_t i = 0; i < units_.size(); ++i) update(*units_[i], reattach);
         } else if (level == SyncLevel::Step) {
             // Static colliders that have rested long enough go cold.
-            for (size_t i = hot_.size(); i-- > 0;)
-                if (hot_[i]->hot_until < step_count_) remove_hot(*hot_[i]);
+            for (std::vector<Unit*>& list : hot_)
+                for (size_t i = list.size(); i-- > 0;)
+                    if (list[i]->hot_until < step_count_) remove_hot(*list[i]);
             // Collider fields (sizes, centre, is_trigger) a slice per step.
             const size_t n = units_.size();
             const size_t slice = std::min(n, std::max<size_t>(256, n / kFieldCheckSteps + 1));
@@ -780,6 +810,7 @@ void PhysicsBackend::update(Unit& u, std::vector<ColliderEntry*>& reattach) {
                         object_pose(u.data).inverse() * btTransform(bt(ws.rotation), bt(ws.centre));
                     u.compound->updateChildTransform(e->child, u.offset_inverse * e->frame);
                     e->pose_version = e->data->pose_version;
+                    touch(u);
                 }
         if (rebuild || u.shape_dirty) return rebuild_body(u);
         if (moved) place(u);
@@ -795,7 +826,6 @@ void PhysicsBackend::update(Unit& u, std::vector<ColliderEntry*>& reattach) {
         } else {
             u.object->setCollisionShape(nullptr);
         }
-        u.refresh_query();
         place_single(u);
         add_to_world(u);
         return;
@@ -819,6 +849,7 @@ void PhysicsBackend::place_single(Unit& u) {
     if (u.in_world) {
         world_->updateSingleAabb(u.object.get());
         forget_contacts_after_jump(u, was);
+        touch(u);
     }
 }
 
@@ -858,6 +889,7 @@ void PhysicsBackend::place(Unit& u) {
     if (u.in_world) {
         world_->updateSingleAabb(body);
         forget_contacts_after_jump(u, was);
+        touch(u);
     }
     for (Unit* s : u.satellites) place_single(*s);
 }
@@ -1002,6 +1034,9 @@ void PhysicsBackend::step(float dt_s) {
     moved_.clear();
     world_->stepSimulation(dt_s, 0, dt_s);
     ++step_count_;
+    // What Bullet moved: bodies awake as the step began, and any it woke on the way.
+    for (Unit* u : awake_) touch(*u);
+    for (Unit* u : moved_) touch(*u);
     write_back();
     collect_contacts();
     full_sync_due_ = true;

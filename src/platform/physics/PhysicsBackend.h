@@ -11,6 +11,7 @@
 //   Controller  a character controller's capsule.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/core/ObjectData.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerIndex.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -43,8 +45,8 @@ inline Quat gl(const btQuaternion& q) {
 // Broadphase proxies carry our own data (Bullet's group/mask test is never used: the pair
 // filter and every query callback here decide for themselves):
 //   group: the kind of unit, plus kTriggerBit for trigger volumes;
-//   mask:  the layer bits of the unit's colliders, so queries drop other layers while they walk
-//          the tree, without touching anything else.
+//   mask:  the layer bits of the unit's colliders, so rays drop other layers while they walk
+//          the tree, without touching anything else. (Overlap queries use the layer indexes.)
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
@@ -98,6 +100,7 @@ struct ColliderEntry {
     btTransform frame = btTransform::getIdentity();  // relative to its body object (bodies only)
     uint64_t pose_version = 0;                       // of its object, for colliders on children
     std::vector<ColliderEntry*> ignored;             // colliders it passes through
+    IndexSlot slot;                                  // its item in its layer's index
     // Whether any behaviour besides physics components may hear its contacts.
     bool listeners = false;
     size_t listeners_seen = static_cast<size_t>(-1);  // component counts when last checked
@@ -117,43 +120,9 @@ struct BodyFields {
 
 class PhysicsBackend;
 
-/// What an overlap test needs of one collider.
-struct QueryShape {
-    ShapeKind kind = ShapeKind::Box;
-    int axis = 1;
-    Vec3 half_extents{0.0f};
-    float radius = 0.0f;
-    float half_segment = 0.0f;
-    const btCollisionShape* shape = nullptr;  // meshes: the triangles or the hull
-};
-
 inline QueryShape query_shape(const ColliderEntry& e) {
     return {e.built.kind,   e.built.axis,         e.built.half_extents,
             e.built.radius, e.built.half_segment, e.shape.get()};
-}
-
-/// Kept inside the Bullet object itself, so an overlap query reads one allocation per
-/// candidate instead of following a chain of pointers.
-struct QueryRecord {
-    const ColliderEntry* single = nullptr;  // the unit's only collider (null: look at the unit)
-    QueryShape shape;
-    uint32_t order = 0;
-    Collider* collider = nullptr;
-};
-
-struct UnitObject final : btCollisionObject {
-    QueryRecord query;
-};
-
-struct UnitBody final : btRigidBody {
-    explicit UnitBody(const btRigidBodyConstructionInfo& info) : btRigidBody(info) {}
-    QueryRecord query;
-};
-
-inline const QueryRecord& query_record(const btCollisionObject* co) {
-    return co->getInternalType() == btCollisionObject::CO_RIGID_BODY
-               ? static_cast<const UnitBody*>(co)->query
-               : static_cast<const UnitObject*>(co)->query;
 }
 
 /// Hands Bullet's poses of active dynamic bodies to the write-back list.
@@ -177,9 +146,12 @@ struct Unit {
     bool has_trigger = false;
     bool shape_dirty = false;
     bool fields_set = false;
-    BodyFields fields;  // as applied (bad values replaced)
+    bool index_dirty = false;  // its items wait to be brought up to date (index_dirty_)
+    BodyFields fields;         // as applied (bad values replaced)
     int64_t hot_until = 0;
+    int hot_layer = 0;  // which of hot_ holds it
     size_t hot_index = 0;
+    size_t index_dirty_at = 0;
     size_t mover_index = 0;      // bodies and controllers: in movers_
     size_t index = 0;            // in PhysicsBackend::units_ and watch_
     ObjectData* data = nullptr;  // the object the unit follows (the body's object for bodies)
@@ -201,18 +173,6 @@ struct Unit {
     uint32_t layer_bits = 0;                   // of its colliders, as the proxy holds them
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
-    /// Copies what queries need of a one-shape unit into its Bullet object.
-    void refresh_query() {
-        QueryRecord& q = object->getInternalType() == btCollisionObject::CO_RIGID_BODY
-                             ? static_cast<UnitBody*>(object.get())->query
-                             : static_cast<UnitObject*>(object.get())->query;
-        q = QueryRecord();
-        if (children.size() != 1 || compound) return;
-        q.single = children[0];
-        q.shape = query_shape(*children[0]);
-        q.order = children[0]->order;
-        q.collider = children[0]->collider;
-    }
     bool dynamic() const { return kind == UnitKind::Body && !fields.kinematic; }
     /// The body this unit belongs to (itself for a body, null for static and controllers).
     const Unit* owner_body() const {
@@ -255,8 +215,9 @@ public:
         Step,        // Poses, body fields, and a slice of the collider fields (every step)
         Everything,  // every field of everything (sync_transforms)
     };
-    /// Brings Bullet up to date with the objects.
-    void sync(SyncLevel level);
+    /// Brings Bullet up to date with the objects. At the Hot level only what may be on the
+    /// mask's layers is looked at.
+    void sync(SyncLevel level, uint32_t mask = ~0u);
 
     // Queries (PhysicsQueries.cpp).
     void overlap_sphere(const Vec3& centre, float radius, uint32_t mask, size_t max_results,
@@ -293,6 +254,8 @@ public:
         return ((mask >> (e.data->layer & 31)) & 1u) && (triggers || !e.trigger);
     }
     ColliderEntry* entry_at(const btCollisionObject* co, int child_index) const;
+    /// The overlap index of a layer, up to date (tests and diagnostics).
+    const LayerIndex& layer_index(int layer);
 
     // Used by BodyMotion during a step.
     std::vector<Unit*> moved_;
@@ -336,6 +299,15 @@ private:
     void write_back();
     btTransform object_pose(const ObjectData* d) const;
 
+    // The layer indexes (PhysicsQueries.cpp).
+    /// The unit's items are brought up to date before the next overlap query.
+    void touch(Unit& u);
+    /// Files the unit's colliders in their layers' indexes as Bullet holds them now.
+    void index_unit(Unit& u);
+    void unindex(ColliderEntry& e);
+    /// Brings every touched unit's items up to date.
+    void refresh_index();
+
     // Contacts (PhysicsContacts.cpp).
     void collect_contacts();
     void deliver_contacts();
@@ -343,12 +315,16 @@ private:
 
     // Queries helpers.
     bool hits_triggers(QueryTriggers t) const;
-    static bool sphere_touches(const QueryShape& s, const btTransform& xf, const Vec3& centre,
-                               float radius);
     static bool box_touches(const QueryShape& s, const btTransform& xf, const Vec3& centre,
                             const Vec3& half_extents);
+    /// Sorts what find_overlaps kept by creation order into out.
     static void finish_overlap(std::vector<std::pair<uint32_t, Collider*>>& found,
-                               size_t max_results, std::vector<Collider*>& out);
+                               std::vector<Collider*>& out);
+    /// Fills found_ with the first max_results (by creation order) colliders on the mask's
+    /// layers whose box touches [lo, hi] and that pass the exact test.
+    template <typename Test>
+    void find_overlaps(const Vec3& lo, const Vec3& hi, bool sphere, const Vec3& centre,
+                       float radius, uint32_t mask, size_t max_results, bool triggers, Test&& test);
 
     // Controllers.
     void recover_from_penetration(Unit& u, btVector3& pos);
@@ -388,7 +364,10 @@ private:
     std::vector<ColliderEntry*> reattach_;
     size_t field_cursor_ = 0;
     std::vector<std::unique_ptr<ColliderEntry>> entries_;
-    std::vector<Unit*> hot_;           // static colliders and triggers moved recently
+    // Static colliders and triggers moved recently, by layer (the last: no shape), so a query
+    // looks only at those that may be on its layers.
+    std::array<std::vector<Unit*>, 33> hot_;
+    std::vector<Unit*> hot_changed_;
     std::vector<Unit*> movers_;        // bodies and controllers: checked before every query
     std::vector<Unit*> awake_;         // bodies awake as this step began
     std::vector<Unit*> dirty_bodies_;  // shapes to rebuild when the flush ends
@@ -412,6 +391,9 @@ private:
     std::vector<PairRecord> ended_;
     bool delivering_ = false;
     std::vector<std::pair<uint32_t, Collider*>> found_;  // reused by the overlap queries
+    std::array<LayerIndex, 32> index_;
+    std::vector<std::pair<uint32_t, const IndexItem*>> candidates_;  // reused by the overlaps
+    std::vector<Unit*> index_dirty_;                                 // touched units
 };
 
 }  // namespace platform::physics_detail

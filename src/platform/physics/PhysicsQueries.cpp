@@ -1,12 +1,13 @@
-// Overlap, ray and line queries. The broadphase tree finds candidates (layers are filtered while
-// it is walked, so colliders far away or on other layers cost nothing); each candidate is then
-// tested against its exact shape.
+// Overlap, ray and line queries. Overlaps search the layer indexes (LayerIndex.h) of the layers
+// they ask for, so colliders on other layers cost nothing; rays walk Bullet's broadphase tree,
+// dropping other layers on its leaves. Each candidate is then tested against its exact shape.
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -19,38 +20,6 @@ namespace {
 constexpr float kTouchSlop = 1e-4f;
 // Rays "of unlimited length" stop here: far beyond any level, still fine for float maths.
 constexpr float kMaxRay = 1.0e6f;
-
-/// Tests, while the broadphase tree is walked, each collider of the mask's layers whose box
-/// the query's box touches; keeps (creation order, collider) of those that really touch.
-template <typename Test>
-struct Gather : btBroadphaseAabbCallback {
-    Gather(uint32_t m, bool t, Test&& fn, std::vector<std::pair<uint32_t, Collider*>>& o)
-        : mask(m), triggers(t), test(std::move(fn)), out(o) {}
-    bool process(const btBroadphaseProxy* p) override {
-        if (!proxy_passes(p, mask, triggers)) return true;
-        const auto* co = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const QueryRecord& q = query_record(co);
-        if (q.single) {
-            if (test(q.shape, co->getWorldTransform())) out.emplace_back(q.order, q.collider);
-            return true;
-        }
-        const auto* u = static_cast<const Unit*>(co->getUserPointer());
-        if (!u) return true;
-        for (const ColliderEntry* e : u->children) {
-            if (!PhysicsBackend::passes(*e, mask, triggers)) continue;
-            const btTransform xf =
-                u->compound && e->child >= 0
-                    ? co->getWorldTransform() * u->compound->getChildTransform(e->child)
-                    : co->getWorldTransform();
-            if (test(query_shape(*e), xf)) out.emplace_back(e->order, e->collider);
-        }
-        return true;
-    }
-    uint32_t mask;
-    bool triggers;
-    Test test;
-    std::vector<std::pair<uint32_t, Collider*>>& out;
-};
 
 /// True when two convex shapes touch (GJK; penetration counts).
 bool convex_touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
@@ -163,15 +132,30 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 normal{0.0f, 0.0f, 0.0f};
 };
 
-}  // namespace
-
-bool PhysicsBackend::hits_triggers(QueryTriggers t) const {
-    return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queries_hit_triggers);
+/// The sphere test of a mesh (triangles or hull), apart so the primitives' tests stay small
+/// enough to inline into the query loop.
+[[gnu::noinline]] bool mesh_touches_sphere(const QueryShape& b, const btTransform& xf,
+                                           const Vec3& c, float r) {
+    const float rr = (r + kTouchSlop) * (r + kTouchSlop);
+    if (auto* mesh = dynamic_cast<const btConcaveShape*>(b.shape)) {
+        const Vec3 local = gl(xf.invXform(bt(c)));
+        TriangleProbe probe([&](const Vec3& a, const Vec3& b2, const Vec3& d) {
+            const Vec3 q = closest_point_on_triangle(local, a, b2, d);
+            return glm::dot(q - local, q - local) <= rr;
+        });
+        mesh->processAllTriangles(&probe, bt(local - Vec3(r)), bt(local + Vec3(r)));
+        return probe.hit;
+    }
+    btSphereShape sphere(std::max(r, 1e-4f));
+    return convex_touch(&sphere, btTransform(btQuaternion::getIdentity(), bt(c)),
+                        static_cast<const btConvexShape*>(b.shape), xf);
 }
 
-bool PhysicsBackend::sphere_touches(const QueryShape& b, const btTransform& xf, const Vec3& c,
-                                    float r) {
-    // The shape as Bullet holds it (just synced): no trip to the component or its object.
+/// The sphere test against one collider's shape, inlined into the query loop (it runs for
+/// hundreds of candidates per query).
+[[gnu::always_inline]] inline bool sphere_hits(const QueryShape& b, const btTransform& xf,
+                                               const Vec3& c, float r) {
+    // The shape as the index holds it (just synced): no trip to the component or its object.
     const float rr = (r + kTouchSlop) * (r + kTouchSlop);
     switch (b.kind) {
         case ShapeKind::Sphere: {
@@ -195,18 +179,13 @@ bool PhysicsBackend::sphere_touches(const QueryShape& b, const btTransform& xf, 
         case ShapeKind::Mesh:
             break;
     }
-    if (auto* mesh = dynamic_cast<const btConcaveShape*>(b.shape)) {
-        const Vec3 local = gl(xf.invXform(bt(c)));
-        TriangleProbe probe([&](const Vec3& a, const Vec3& b2, const Vec3& d) {
-            const Vec3 q = closest_point_on_triangle(local, a, b2, d);
-            return glm::dot(q - local, q - local) <= rr;
-        });
-        mesh->processAllTriangles(&probe, bt(local - Vec3(r)), bt(local + Vec3(r)));
-        return probe.hit;
-    }
-    btSphereShape sphere(std::max(r, 1e-4f));
-    return convex_touch(&sphere, btTransform(btQuaternion::getIdentity(), bt(c)),
-                        static_cast<const btConvexShape*>(b.shape), xf);
+    return mesh_touches_sphere(b, xf, c, r);
+}
+
+}  // namespace
+
+bool PhysicsBackend::hits_triggers(QueryTriggers t) const {
+    return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queries_hit_triggers);
 }
 
 bool PhysicsBackend::box_touches(const QueryShape& b, const btTransform& xf, const Vec3& c,
@@ -253,13 +232,109 @@ bool PhysicsBackend::box_touches(const QueryShape& b, const btTransform& xf, con
 }
 
 void PhysicsBackend::finish_overlap(std::vector<std::pair<uint32_t, Collider*>>& found,
-                                    size_t max_results, std::vector<Collider*>& out) {
+                                    std::vector<Collider*>& out) {
+    // find_overlaps kept at most max_results; only those are sorted.
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     out.clear();
-    out.reserve(std::min(found.size(), max_results));
-    for (size_t i = 0; i < found.size() && out.size() < max_results; ++i)
-        out.push_back(found[i].second);
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layer indexes.
+
+void PhysicsBackend::touch(Unit& u) {
+    if (u.index_dirty) return;
+    u.index_dirty = true;
+    u.index_dirty_at = index_dirty_.size();
+    index_dirty_.push_back(&u);
+}
+
+void PhysicsBackend::unindex(ColliderEntry& e) {
+    if (e.slot.layer >= 0) index_[e.slot.layer].remove(e.slot);
+}
+
+void PhysicsBackend::index_unit(Unit& u) {
+    if (!u.in_world) {
+        for (ColliderEntry* e : u.children) unindex(*e);
+        return;
+    }
+    const btTransform& pose = u.object->getWorldTransform();
+    IndexItem it;
+    for (ColliderEntry* e : u.children) {
+        it.xf = u.compound && e->child >= 0 ? pose * u.compound->getChildTransform(e->child) : pose;
+        btVector3 lo, hi;
+        e->shape->getAabb(it.xf, lo, hi);
+        // The exact tests count kTouchSlop as touching: the box must reach further.
+        it.lo = gl(lo) - Vec3(10.0f * kTouchSlop);
+        it.hi = gl(hi) + Vec3(10.0f * kTouchSlop);
+        it.order = e->order;
+        it.trigger = e->trigger;
+        it.collider = e->collider;
+        it.slot = &e->slot;
+        it.shape = query_shape(*e);
+        const int layer = e->data->layer & 31;
+        if (e->slot.layer == layer) {
+            index_[layer].update(it);
+        } else {
+            unindex(*e);
+            index_[layer].insert(it, layer);
+        }
+    }
+}
+
+void PhysicsBackend::refresh_index() {
+    // index_unit never touches, creates or destroys a unit: the list holds still meanwhile.
+    for (Unit* u : index_dirty_) {
+        u->index_dirty = false;
+        index_unit(*u);
+    }
+    index_dirty_.clear();
+}
+
+const LayerIndex& PhysicsBackend::layer_index(int layer) {
+    sync(SyncLevel::Hot);
+    refresh_index();
+    LayerIndex& index = index_[layer & 31];
+    index.prepare(step_count_);
+    return index;
+}
+
+template <typename Test>
+void PhysicsBackend::find_overlaps(const Vec3& lo, const Vec3& hi, bool sphere, const Vec3& centre,
+                                   float radius, uint32_t mask, size_t max_results, bool triggers,
+                                   Test&& test) {
+    // Every collider whose box is in reach, from the compact part of the indexes alone...
+    candidates_.clear();
+    for (uint32_t bits = mask; bits; bits &= bits - 1) {
+        LayerIndex& index = index_[std::countr_zero(bits)];
+        if (!index.size()) continue;
+        index.prepare(step_count_);
+        index.query(
+            lo, hi, sphere, centre, radius, triggers,
+            [&](uint32_t order, const IndexItem& it) { candidates_.emplace_back(order, &it); });
+    }
+    // ...then exact tests in creation order batches: a capped query tests the first ones it
+    // needs (selected, not sorted), and more only for those that missed.
+    found_.clear();
+    auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
+    auto first = candidates_.begin();
+    const auto end = candidates_.end();
+    while (first != end && found_.size() < max_results) {
+        const size_t want = max_results - found_.size();
+        auto last = end;
+        if (static_cast<size_t>(end - first) > want) {
+            last = first + static_cast<std::ptrdiff_t>(want);
+            if (want == 1)
+                std::iter_swap(first, std::min_element(first, end, by_order));
+            else
+                std::nth_element(first, last, end, by_order);
+        }
+        for (auto i = first; i != last; ++i)
+            if (test(*i->second)) found_.emplace_back(i->first, i->second->collider);
+        first = last;
+    }
 }
 
 void PhysicsBackend::overlap_sphere(const Vec3& centre, float radius, uint32_t mask,
@@ -273,16 +348,13 @@ void PhysicsBackend::overlap_sphere(const Vec3& centre, float radius, uint32_t m
             radius, "); nothing found");
         return;
     }
-    sync(SyncLevel::Hot);
-    found_.clear();
-    Gather gather(
-        mask, hits_triggers(triggers),
-        [&](const QueryShape& shape, const btTransform& xf) {
-            return sphere_touches(shape, xf, centre, radius);
-        },
-        found_);
-    broadphase_->aabbTest(bt(centre - Vec3(radius)), bt(centre + Vec3(radius)), gather);
-    finish_overlap(found_, max_results, out);
+    sync(SyncLevel::Hot, mask);
+    refresh_index();
+    find_overlaps(centre - Vec3(radius), centre + Vec3(radius), true, centre, radius, mask,
+                  max_results, hits_triggers(triggers), [&](const IndexItem& it) {
+                      return sphere_hits(it.shape, it.xf, centre, radius);
+                  });
+    finish_overlap(found_, out);
 }
 
 void PhysicsBackend::overlap_box(const Vec3& centre, const Vec3& half_extents, uint32_t mask,
@@ -294,16 +366,12 @@ void PhysicsBackend::overlap_box(const Vec3& centre, const Vec3& half_extents, u
         return;
     }
     const Vec3 h = glm::abs(half_extents);
-    sync(SyncLevel::Hot);
-    found_.clear();
-    Gather gather(
-        mask, hits_triggers(triggers),
-        [&](const QueryShape& shape, const btTransform& xf) {
-            return box_touches(shape, xf, centre, h);
-        },
-        found_);
-    broadphase_->aabbTest(bt(centre - h), bt(centre + h), gather);
-    finish_overlap(found_, max_results, out);
+    sync(SyncLevel::Hot, mask);
+    refresh_index();
+    find_overlaps(centre - h, centre + h, false, centre, 0.0f, mask, max_results,
+                  hits_triggers(triggers),
+                  [&](const IndexItem& it) { return box_touches(it.shape, it.xf, centre, h); });
+    finish_overlap(found_, out);
 }
 
 bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
@@ -315,7 +383,7 @@ bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float ma
         return false;
     }
     if (len <= 1e-12f || !(max_distance > 0.0f)) return false;
-    sync(SyncLevel::Hot);
+    sync(SyncLevel::Hot, mask);
     const Vec3 dir = direction / len;
     const float reach = std::min(max_distance, kMaxRay);
     const btVector3 from = bt(origin);
