@@ -6,16 +6,7 @@
 #include "platform/core/Value.h"
 
 // "OnDead" arrives with the damage amount (an int), with the killer (an object) or with no value
-// at all. An operation argument of type Value takes whichever came, so the receiver decides what
-// it means instead of the message being refused as the wrong kind.
-namespace platform::detail {
-template <>
-inline bool value_to_arg<Value>(const Value& in, Value& out) {
-    out = in;
-    return true;
-}
-}  // namespace platform::detail
-
+// at all: the receiver takes a Value (an operation argument of that type takes whichever came).
 class FlightOnDead : public platform::Behaviour {
 public:
     /// Called when the enemy dies; killer is the object that dealt the last hit, or none.

@@ -125,7 +125,11 @@ struct is_handle<Handle<C>> : std::true_type {};
 
 template <typename D>
 bool value_to_arg(const Value& in, D& out) {
-    if constexpr (is_value_kind_v<D> || is_handle<D>::value) {
+    if constexpr (std::is_same_v<D, Value>) {
+        // An operation taking a Value takes whatever came, and decides itself what it means.
+        out = in;
+        return true;
+    } else if constexpr (is_value_kind_v<D> || is_handle<D>::value) {
         return FieldCodec<D>::set(out, in);
     } else if constexpr (std::is_pointer_v<D> &&
                          std::is_base_of_v<Component, std::remove_pointer_t<D>>) {
