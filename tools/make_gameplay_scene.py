@@ -730,7 +730,7 @@ def write_templates(root):
     enemy_bullet = obj("EnemyBullet", [
         comp("Projectile", Speed=45, Lifetime=0, ReportHits=True, TargetTag=[],
              HitMask=ENEMY_SHOT_LAYERS),
-        comp("EnemyDamage", Damage=4, TimeActive=2.5)], tag="EnemyShot")
+        comp("EnemyDamage", Damage=8, TimeActive=2.5)], tag="EnemyShot")
     with open(os.path.join(root, "scenes", "templates", "EnemyBullet.json"), "w") as f:
         json.dump(enemy_bullet, f, indent=1)
         f.write("\n")

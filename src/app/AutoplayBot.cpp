@@ -8,6 +8,10 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ThirdPersonCharacter.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/weapons/WeaponLauncher.h"
+#include "player/HeroWeapon.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "player/HeroWeapon.h"
@@ -25,6 +29,38 @@ Vec3 flat(Vec3 v) {
     v.y = 0.0f;
     const float n = std::sqrt(v.x * v.x + v.z * v.z);
     return n > 1e-6f ? v / n : Vec3(0.0f);
+}
+
+// Within this angle a shot straight ahead still meets an enemy's body at the stand-off distance.
+constexpr float kAimTolerance_deg = 2.0f;
+// Just past the character's dead zone: it turns at full speed but hardly walks.
+constexpr float kNudge = 0.15f;
+
+/// True when nothing but the target stands between the robot's gun (its chest, without one)
+/// and the target's middle.
+constexpr float kNoMuzzle = 1e30f;
+
+/// Where the robot's current gun fires from, or kNoMuzzle on every axis without one.
+Vec3 muzzle_of(const SceneObject& me) {
+    if (const auto* hero = me.get_component<HeroWeapon>())
+        if (const WeaponLauncher* gun = hero->GetCurrentWeapon()) return gun->muzzle_position();
+    return Vec3(kNoMuzzle);
+}
+
+bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
+    RaycastHit hit;
+    Vec3 from = muzzle_of(me);
+    if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
+    const Vec3 to = target.position() + Vec3(0.0f, 1.1f, 0.0f);
+    if (!world.service<Physics>().linecast(from, to, hit)) return true;
+    return hit.object.is_child_of(target) || target.is_child_of(hit.object);
+}
+
+/// Degrees between where the robot faces and the flat direction `to`.
+float facing_error_deg(const SceneObject& me, const Vec3& to) {
+    const Vec3 f = flat(me.forward());
+    if (f == Vec3(0.0f) || to == Vec3(0.0f)) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(f, to), -1.0f, 1.0f)));
 }
 
 // True when one of the button's click actions calls that operation of the level controller.
@@ -148,14 +184,23 @@ void AutoplayBot::think() {
         view = character->camera.object();
     const float dist = std::sqrt(best);
     float h = 0.0f, v = 0.0f;
-    if (dist > settings_.stand_off) {
-        const Vec3 to = flat(nearest.position() - at);
+    // Guns sit off the robot's middle and fire along its facing: to hit, the robot faces along
+    // the line from its gun to the target.
+    const Vec3 muzzle = muzzle_of(me);
+    const Vec3 to = flat(nearest.position() - (muzzle == Vec3(kNoMuzzle) ? at : muzzle));
+    // Close up, a nudge of the stick turns the robot to face a target that moved aside (its
+    // guns fire straight ahead); farther away, or with a wall in the line of fire, the full
+    // stick walks it there (sliding along the wall and round its corner).
+    const float push = dist > settings_.stand_off || !in_sight(world_, me, nearest) ? 1.0f
+                       : facing_error_deg(me, to) > kAimTolerance_deg      ? kNudge
+                                                                           : 0.0f;
+    if (push > 0.0f) {
         Vec3 forward = flat(view.forward()), right = flat(view.right());
         if (forward == Vec3(0.0f) || right == Vec3(0.0f)) forward = {0, 0, 1}, right = {1, 0, 0};
         h = to.x * right.x + to.z * right.z;
         v = to.x * forward.x + to.z * forward.z;
         const float m = std::max(std::fabs(h), std::fabs(v));
-        if (m > 1e-6f) h /= m, v /= m;  // full stick, as a thumb pushes it
+        if (m > 1e-6f) h *= push / m, v *= push / m;  // full stick, as a thumb pushes it
     }
     Input& in = world_.service<Input>();
     in.set_axis("Horizontal", h);

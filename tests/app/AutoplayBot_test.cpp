@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "app/PlayCommand.h"
 #include "app/StateHash.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
 #include "support/WorldFixture.h"
@@ -79,6 +81,30 @@ TEST_F(Bot, GoesForTheNearestLiveEnemyAndHoldsFireInRange) {
     EXPECT_EQ(bot.kills(), 1);
     EXPECT_FALSE(bot.target());
     EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 0.0f);
+}
+
+TEST_F(Bot, CloseUpItTurnsToAimAndWalksOnWhenAWallBlocksTheLineOfFire) {
+    AutoplayBot bot(world());
+    platform::SceneObject robot = world().find_path("Robot");
+    robot.set_position({0, 0, 12});  // 8 from "Near": inside the stand-off distance
+    robot.set_rotation(platform::quat_from_euler_deg({0, 90, 0}));  // facing +x, not the target
+    turn(bot);
+    // The stick is read in the robot's own frame here (no follow camera): the target is to its
+    // left, so a small push to the left.
+    const float push = std::hypot(in().get_axis("Horizontal"), in().get_axis("Vertical"));
+    EXPECT_GT(push, 0.1f) << "a nudge towards the target turns the robot";
+    EXPECT_LT(push, 0.5f) << "without walking it up to the target";
+    EXPECT_LT(in().get_axis("Horizontal"), 0.0f);
+
+    robot.set_rotation(platform::quat_identity());  // facing the target
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f) << "aimed: it stands and fires";
+
+    platform::SceneObject wall = world().create_object("Wall");
+    wall.set_position({0, 1, 16});
+    wall.add_component<platform::BoxCollider>()->size = {6, 4, 0.5f};
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 1.0f) << "a wall in the line of fire: walk on";
 }
 
 TEST_F(Bot, ClosesTheTutorialAndLetsGoWhenTheLevelEnds) {
