@@ -417,7 +417,7 @@ def rigs():
 
 # The enemies walk on the centre of the ground; the navmesh covers only that square, so it builds
 # in a fraction of the time the whole 2,000 x 2,000 would take.
-PLAY_AREA = 800
+PLAY_AREA = 640
 GROUND = 2000
 
 
@@ -692,7 +692,7 @@ def canvas():
 def scene():
     return {
         "scene": "GamePlay",
-        "navmesh": {"cell_size": 0.5, "agent_radius": 0.6, "agent_height": 2.2},
+        "navmesh": {"cell_size": 0.6, "agent_radius": 0.6, "agent_height": 2.2},
         "objects": [
             game_manager(),
             level_manager(),
