@@ -27,6 +27,9 @@ public:
     virtual void on_late_update(float dt_s) {}
     /// Last thing of the frame, after deferred destroys (a requested scene load).
     virtual void on_end_of_frame() {}
+    /// Inside a scene load, once its objects are in the world and created: the time for work a
+    /// level needs before its first frame (it lands behind the loading screen, not in play).
+    virtual void on_scene_loaded() {}
 
     World& world() const { return world_; }
 

@@ -321,6 +321,10 @@ void World::run_destroys() {
     destroy_queue_.clear();
 }
 
+void World::announce_scene_loaded() {
+    for (size_t i = 0; i < phase_order_.size(); ++i) phase_order_[i]->on_scene_loaded();
+}
+
 void World::step(float real_dt_s) {
     assert(!in_frame_ && "World::step is not re-entrant");
     in_frame_ = true;

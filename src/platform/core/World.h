@@ -81,6 +81,8 @@ public:
     /// Puts several staged roots into the world first, then activates them in order, so the
     /// hooks of the first already find the objects of the others.
     void adopt_all(const std::vector<SceneObject>& staged_roots);
+    /// Tells every service that a scene load has put its objects in the world.
+    void announce_scene_loaded();
     /// Frees a staged subtree that never entered the world; no hooks run.
     void discard_staged(SceneObject staged_root);
     void on_active_changed(ObjectData* d);

@@ -680,6 +680,14 @@ Navigation::Navigation(World& world) : Service(world), impl_(std::make_unique<Im
 
 Navigation::~Navigation() = default;
 
+void Navigation::on_scene_loaded() {
+    for (NavMeshSource* src : world().find_all<NavMeshSource>())
+        if (src->object().active_in_hierarchy()) {
+            impl_->ensure_mesh();
+            return;
+        }
+}
+
 void Navigation::on_update(float dt_s) {
     Impl& I = *impl_;
     I.agents.erase(std::remove_if(I.agents.begin(), I.agents.end(),

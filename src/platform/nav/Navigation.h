@@ -36,6 +36,9 @@ public:
     ~Navigation() override;
 
     void on_update(float dt_s) override;
+    /// A loaded scene with marked shapes gets its mesh now, inside the load, rather than on the
+    /// first frame an agent needs it.
+    void on_scene_loaded() override;
 
     /// Rebuilds the navmesh now from the active marked shapes (reusing a cached mesh when they and
     /// the settings are unchanged). Agents are placed on the new mesh at the next frame.

@@ -147,6 +147,7 @@ bool SceneManager::load_now(std::string_view name_or_path) {
             current_source_ = std::string(name_or_path);
             ++loads_;
             world().adopt_all(*roots);
+            world().announce_scene_loaded();
             log_info("scenes: loaded '", name, "' (", roots->size(), " root objects)");
             return true;
         }

@@ -137,6 +137,17 @@ TEST_F(NavigationScenes, EachSceneLoadGetsItsOwnMesh) {
     EXPECT_FLOAT_EQ(nav().settings().agent_radius, 0.5f);
 }
 
+TEST_F(NavigationScenes, ALevelWithMarkedShapesGetsItsMeshInsideTheLoad) {
+    write_scene("A", floor_at(0, "", R"("navmesh": {"cell_size": 0.5},)"));
+    ASSERT_TRUE(scene_manager().load_now("A"));
+    // No frame has run and nothing has asked for a path: the first frame of play does not
+    // pay for the build.
+    const Navigation* n = world().find_service<Navigation>();
+    ASSERT_NE(n, nullptr) << "the scene's navmesh section made the service";
+    EXPECT_EQ(n->build_info().builds, 1);
+    EXPECT_TRUE(n->build_info().has_mesh);
+}
+
 TEST_F(NavigationScenes, BadNavigationDataIsALoadError) {
     struct Case {
         const char* name;
