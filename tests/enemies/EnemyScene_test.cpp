@@ -46,7 +46,9 @@ TEST_F(EnemyScene, AnEnemyRobotWalksUpShootsTheRobotAndDiesUnderItsFire) {
         closest = std::min(closest, glm::distance(enemy.position(), robot.position()));
     }
     ASSERT_TRUE(guns->StartFire) << "it came within shooting distance (closest " << closest << ")";
-    EXPECT_LT(glm::distance(enemy.position(), start), 60.0f - 22.0f + 1.0f) << "it walked there";
+    // It opens fire at 22 from the robot, so it walked most of the 60 to get there.
+    EXPECT_GT(glm::distance(enemy.position(), start), 60.0f - 22.0f - 4.0f) << "it walked there";
+    EXPECT_LE(glm::distance(enemy.position(), robot.position()), 22.0f);
     seconds(4.0f, kDt);
     EXPECT_LT(MyGameManager::PlayerHealth, health0) << "its shots lower the player's health";
 
