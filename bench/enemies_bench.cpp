@@ -9,6 +9,8 @@
 // engaged/<enemies>: 10% of them stand within shooting distance of the player (they turn to it
 //   and fire their guns, pooled shots that end on their lifetime); the rest search.
 // Counter: us_per_enemy_frame, the whole World::step (physics step included) divided by N.
+// The enemies carry no navigation agent: walking is the crowd's cost, measured on its own by
+// nav_bench (about 2.5 µs per agent-frame), and would hide what this measures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
