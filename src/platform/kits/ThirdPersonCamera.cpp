@@ -7,19 +7,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kits/Angles.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace platform {
 
 namespace {
-
-/// Angle in (-180, 180].
-float wrap_deg(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a > 180.0f) a -= 360.0f;
-    if (a <= -180.0f) a += 360.0f;
-    return a;
-}
 
 /// Yaw of a direction on the ground plane, or `fallback` when it points straight up or down.
 float yaw_of(const Vec3& dir, float fallback) {

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kits/Angles.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 
@@ -14,14 +15,6 @@ namespace platform {
 std::function<void(float damage)> ThirdPersonCharacter::damage_sink;
 
 namespace {
-
-/// Angle in (-180, 180].
-float wrap_deg(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a > 180.0f) a -= 360.0f;
-    if (a <= -180.0f) a += 360.0f;
-    return a;
-}
 
 /// The direction on the ground plane, unit length, or zero when it has none.
 Vec3 flat(const Vec3& v) {
