@@ -81,6 +81,30 @@ std::string kind_error(const std::string& what, const Value& current, const Json
            json_kind(j);
 }
 
+// The registered static a scenario names as Class.Name or Class.Name[index].
+const StaticInfo* static_at(std::string_view ref, std::string& type_name, MemberName& m,
+                            std::string& error) {
+    if (!parse_static_ref(ref, type_name, m, error)) return nullptr;
+    const TypeInfo* t = find_type(type_name, error);
+    if (!t) return nullptr;
+    const StaticInfo* s = t->find_static(m.name);
+    if (!s) error = "no registered static '" + m.name + "' of " + type_name;
+    return s;
+}
+
+// The registered field a scenario names as an object path, a class and name or name[index];
+// `c` is the component that holds it.
+const FieldInfo* field_at(World& world, std::string_view path, std::string_view type_name,
+                          std::string_view member, MemberName& m, Component*& c,
+                          std::string& error) {
+    if (!parse_member_name(member, m, error)) return nullptr;
+    c = component_at(world, path, type_name, error);
+    if (!c) return nullptr;
+    const FieldInfo* f = c->type()->find_field(m.name);
+    if (!f) error = "no registered field '" + m.name + "' of " + std::string(type_name);
+    return f;
+}
+
 }  // namespace
 
 bool parse_member_name(std::string_view text, MemberName& out, std::string& why) {
@@ -130,14 +154,8 @@ Component* find_component(SceneObject object, const TypeInfo& type) {
 bool read_static(std::string_view ref, Reading& out, std::string& error) {
     std::string type_name;
     MemberName m;
-    if (!parse_static_ref(ref, type_name, m, error)) return false;
-    const TypeInfo* t = find_type(type_name, error);
-    if (!t) return false;
-    const StaticInfo* s = t->find_static(m.name);
-    if (!s) {
-        error = "no registered static '" + m.name + "' of " + type_name;
-        return false;
-    }
+    const StaticInfo* s = static_at(ref, type_name, m, error);
+    if (!s) return false;
     out = {};
     if (s->is_array) {
         const int n = s->size();
@@ -167,14 +185,8 @@ bool read_static(std::string_view ref, Reading& out, std::string& error) {
 bool write_static(World& world, std::string_view ref, const Json& value, std::string& error) {
     std::string type_name;
     MemberName m;
-    if (!parse_static_ref(ref, type_name, m, error)) return false;
-    const TypeInfo* t = find_type(type_name, error);
-    if (!t) return false;
-    const StaticInfo* s = t->find_static(m.name);
-    if (!s) {
-        error = "no registered static '" + m.name + "' of " + type_name;
-        return false;
-    }
+    const StaticInfo* s = static_at(ref, type_name, m, error);
+    if (!s) return false;
     if (s->is_array && m.index < 0) {
         error = std::string(ref) + " is an array: set one element, " + std::string(ref) + "[i]";
         return false;
@@ -200,14 +212,9 @@ bool write_static(World& world, std::string_view ref, const Json& value, std::st
 bool read_field(World& world, std::string_view path, std::string_view type_name,
                 std::string_view member, Reading& out, std::string& error) {
     MemberName m;
-    if (!parse_member_name(member, m, error)) return false;
-    Component* c = component_at(world, path, type_name, error);
-    if (!c) return false;
-    const FieldInfo* f = c->type()->find_field(m.name);
-    if (!f) {
-        error = "no registered field '" + m.name + "' of " + std::string(type_name);
-        return false;
-    }
+    Component* c = nullptr;
+    const FieldInfo* f = field_at(world, path, type_name, member, m, c, error);
+    if (!f) return false;
     const std::string what = std::string(type_name) + "." + m.name;
     out = {};
     if (f->is_array) {
@@ -246,14 +253,9 @@ bool read_field(World& world, std::string_view path, std::string_view type_name,
 bool write_field(World& world, std::string_view path, std::string_view type_name,
                  std::string_view member, const Json& value, std::string& error) {
     MemberName m;
-    if (!parse_member_name(member, m, error)) return false;
-    Component* c = component_at(world, path, type_name, error);
-    if (!c) return false;
-    const FieldInfo* f = c->type()->find_field(m.name);
-    if (!f) {
-        error = "no registered field '" + m.name + "' of " + std::string(type_name);
-        return false;
-    }
+    Component* c = nullptr;
+    const FieldInfo* f = field_at(world, path, type_name, member, m, c, error);
+    if (!f) return false;
     const std::string what = std::string(type_name) + "." + m.name;
     if (m.index < 0) {
         // The whole field, spelled as in a scene file.
