@@ -11,7 +11,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/weapons/WeaponLauncher.h"
-#include "player/HeroWeapon.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "player/HeroWeapon.h"
@@ -36,8 +35,6 @@ constexpr float kAimTolerance_deg = 2.0f;
 // Just past the character's dead zone: it turns at full speed but hardly walks.
 constexpr float kNudge = 0.15f;
 
-/// True when nothing but the target stands between the robot's gun (its chest, without one)
-/// and the target's middle.
 constexpr float kNoMuzzle = 1e30f;
 
 /// Where the robot's current gun fires from, or kNoMuzzle on every axis without one.
@@ -47,6 +44,8 @@ Vec3 muzzle_of(const SceneObject& me) {
     return Vec3(kNoMuzzle);
 }
 
+/// True when nothing but the target stands between the robot's gun (its chest, without one)
+/// and the target's middle.
 bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
     RaycastHit hit;
     Vec3 from = muzzle_of(me);
