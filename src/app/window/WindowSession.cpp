@@ -319,8 +319,7 @@ void WindowSession::handle_event(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                in.release_all();
-                in.device().release_all();
+                in.release_all();  // the device keyboard too
                 move_keys_.clear();
                 fire_by_key_ = fire_by_mouse_ = fire2_by_mouse_ = false;
                 release_pointers();
