@@ -77,6 +77,20 @@ def panel(name, children=None, active=False):
     return obj(name, children=children or [], active=active)
 
 
+def gm_click(name, op, active=True):
+    """A button without a label that calls the level controller's op."""
+    return obj(name, [comp("Button", on_click=[
+        {"target": "GameManager", "component": "MyGameManager", "op": op}])], active=active)
+
+
+def missile_unlock_and_count(panel_name, prefix, unlock_op, counter):
+    """A form's hidden missile-unlock button and its missile count (10 to begin with)."""
+    count = f"{prefix}MissileCount"
+    return [gm_click(f"{prefix}UnlockMissile", unlock_op, active=False),
+            obj(count, [comp("Text", text="10", font_size=22),
+                        comp(counter, MisileCounter=f"Canvas/{panel_name}/{count}")])]
+
+
 # Kills pay 250 towards the level's target; each level holds its target's kills plus a margin.
 KILL_POINTS = 250
 LEVEL_TARGETS = [1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5200, 5400]
@@ -632,17 +646,11 @@ def canvas():
             button("ToRobot", "btnCarToTransformer", "Robot"),
             panel("CarFire"),
             button("FormulaMissile", "FormulaFireChange", "Missile"),
-            obj("FormulaUnlockMissile", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "GetFormulaExtraMisile"}])],
-                active=False),
-            obj("FormulaMissileCount", [comp("Text", text="10", font_size=22),
-                                        comp("GetMisileValue2",
-                                             MisileCounter="Canvas/VehicleCanvas/FormulaMissileCount")])]),
+        ] + missile_unlock_and_count("VehicleCanvas", "Formula", "GetFormulaExtraMisile",
+                                     "GetMisileValue2")),
         panel("AirGamePlay", [
             obj("Land", [comp("TouchButton", key="T")], active=False),
-            obj("Fire", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])],
-                active=False),
+            gm_click("Fire", "MakeBoolTrue", active=False),
             button("FlyingLionToLion", "FlyingLionToLion", "Land")]),
         panel("NewFlyingBtns"),
         panel("CreatureControls", [
@@ -650,17 +658,12 @@ def canvas():
             button("LionToFlyLion", "LionToFlyingLion", "Fly"),
             button("CreatureFire", "GorillaFires", "Fire"),
             button("BullMissile", "BullFireChange", "Missile"),
-            obj("BullUnlockMissile", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "GetBullExtraMisile"}])],
-                active=False),
-            obj("BullMissileCount", [comp("Text", text="10", font_size=22),
-                                     comp("GetMisileValue1",
-                                          MisileCounter="Canvas/CreatureControls/BullMissileCount")]),
+        ] + missile_unlock_and_count("CreatureControls", "Bull", "GetBullExtraMisile",
+                                     "GetMisileValue1") + [
             obj("Up", [comp("TouchButton", key="I")], active=False),
             obj("Down", [comp("TouchButton", key="M")], active=False)], active=True),
         panel("TransGamePlay", [
-            obj("FireButton", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}])]),
+            gm_click("FireButton", "MakeBoolTrue"),
             obj("RobotToTruck", [comp("TouchButton", key="E")], active=False),
             obj("Joystick", [comp("TouchJoystick")]),
             button("Hand", "CallHandAttackAnim", "Hand"),
@@ -669,19 +672,13 @@ def canvas():
             button("Jump", "CallJumpAttackAnim", "Jump"),
             button("Punch", "CallPunchAttackAnim", "Punch"),
             button("Kick", "CallKickAttackAnim", "Kick"),
-            obj("Aim", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "StartAiming"}])]),
+            gm_click("Aim", "StartAiming"),
             button("RobotToLion", "BtnRobotToLion", "Lion"),
             button("RobotToShip", "BtnRobotToShip", "Ship"),
             button("SwitchWeapon", "switchWeapons", "Switch"),
             button("Missile", "RobotFireChange", "Missile"),
-            obj("UnlockMissile", [comp("Button", on_click=[
-                {"target": "GameManager", "component": "MyGameManager", "op": "GetExtraMisile"}])],
-                active=False),
-            obj("MissileCount", [comp("Text", text="10", font_size=22),
-                                 comp("GetMisileValue",
-                                      MisileCounter="Canvas/TransGamePlay/MissileCount")]),
-        ] + [panel(f"RobotButton{i}", active=True) for i in range(10)]),
+        ] + missile_unlock_and_count("TransGamePlay", "", "GetExtraMisile", "GetMisileValue") +
+            [panel(f"RobotButton{i}", active=True) for i in range(10)]),
         obj("EnemyBar", [comp("Animator", enabled=False, controller={
                 "states": [{"name": "Pulse", "length": 1.0, "loop": True}]}),
             comp("AudioSource", enabled=False, clip="enemy_alarm", play_on_awake=False)]),

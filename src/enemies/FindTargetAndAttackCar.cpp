@@ -25,7 +25,8 @@ void FindTargetAndAttackCar::on_update() {
     if (take_first(world().service<Physics>().overlap_box(centre, viewRange, layer, 1)))
         StopPatrollingEvent.raise();
     if (waitCurrent <= 0.0f && target) {
-        attack();
+        // A dropped target is taken again by the next frame's search if it is still in the box.
+        attack_at(glm::distance(self.position(), target.position()));
         reset_wait();
     }
     if (!target) {
@@ -35,18 +36,6 @@ void FindTargetAndAttackCar::on_update() {
         patrol_->set_enabled(false);
     }
     count_down_wait();
-}
-
-void FindTargetAndAttackCar::attack() {
-    const float d = glm::distance(object().position(), target.position());
-    if (d <= DistanceToResetTarget && d <= DistanceForShooting) {
-        face_target();
-        set_fire(true);
-        return;
-    }
-    // Dropped; the next frame's search takes it again if it is still in the box.
-    target = SceneObject();
-    set_fire(false);
 }
 
 MS_REGISTER_TYPE(FindTargetAndAttackCar);

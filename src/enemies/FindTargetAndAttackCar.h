@@ -18,7 +18,5 @@ public:
     static void describe(platform::Type<FindTargetAndAttackCar>& t);
 
 private:
-    void attack();
-
     platform::Handle<EnemyAICarPetrolling> patrol_;
 };

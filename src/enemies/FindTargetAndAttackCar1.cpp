@@ -13,13 +13,7 @@ void FindTargetAndAttackCar1::on_update() {
     take_first(
         world().service<Physics>().overlap_sphere(object().position(), kSearchRadius, _layer, 1));
     if (waitCurrent <= 0.0f && target) {
-        if (distance_ <= DistanceToResetTarget && distance_ <= DistanceForShooting) {
-            face_target();
-            set_fire(true);
-        } else {
-            target = SceneObject();
-            set_fire(false);
-        }
+        attack_at(distance_);
         reset_wait();
     }
     if (!target) set_fire(false);

@@ -17,7 +17,6 @@ constexpr int kBlastDamage = 155;
 constexpr float kCarRagdollLife_s = 5.0f;
 constexpr float kRobotRagdollLife_s = 3.0f;
 constexpr float kSoundDelay_s = 1.0f;
-constexpr float kFlagDelay_s = 2.0f;
 }  // namespace
 
 void RagdollBlast::describe(Type<RagdollBlast>& t) {
@@ -76,6 +75,11 @@ void RagdollBlast::spawn_ragdoll(const TemplateName& ragdoll, SceneObject at, fl
     if (copy) world().destroy(copy, life_s);
 }
 
+void RagdollBlast::ragdoll_car(SceneObject car) {
+    spawn_ragdoll(TrafficCarRagdoll, car, kCarRagdollLife_s);
+    invoke("PlaySound", kSoundDelay_s);
+}
+
 void RagdollBlast::blast_damage(SceneObject hit) {
     if (auto* health = hit.get_component<DamageManager>()) health->ApplyDamage3(kBlastDamage);
 }
@@ -95,8 +99,7 @@ void RagdollsCreater::swap(SceneObject hit) {
         oncetwo = true;
         invoke("BollTwoTrue", kFlagDelay_s);
         blast_damage(hit);
-        spawn_ragdoll(TrafficCarRagdoll, hit, kCarRagdollLife_s);
-        invoke("PlaySound", kSoundDelay_s);
+        ragdoll_car(hit);
     } else if (hit.compare_tag("RoboEnemy") && !oncemore) {
         oncemore = true;
         invoke("BollTrue", kFlagDelay_s);

@@ -31,12 +31,16 @@ public:
     static void describe(platform::Type<RagdollBlast>& t);
 
 protected:
+    static constexpr float kFlagDelay_s = 2.0f;  // a swapped kind's flag is reset after this
+
     RagdollBlast() = default;  // only its variants are placed on objects
     /// Swaps one object in range that is not the player's, when it is of a kind this blast swaps.
     virtual void swap(platform::SceneObject hit) = 0;
     /// Spawns a ragdoll copy at the object's pose and removes it after life_s.
     void spawn_ragdoll(const platform::TemplateName& ragdoll, platform::SceneObject at,
                        float life_s);
+    /// A hit car's ragdoll: TrafficCarRagdoll for 5 s at the car, the crash sound 1 s later.
+    void ragdoll_car(platform::SceneObject car);
     /// 155 damage through ApplyDamage3 when the object has a DamageManager.
     static void blast_damage(platform::SceneObject hit);
 };

@@ -2,12 +2,6 @@
 
 using namespace platform;
 
-namespace {
-constexpr float kCarRagdollLife_s = 5.0f;
-constexpr float kSoundDelay_s = 1.0f;
-constexpr float kFlagDelay_s = 2.0f;
-}  // namespace
-
 void RagdollsCreater1::describe(Type<RagdollsCreater1>& t) {
     t.inherit<RagdollBlast>();
 }
@@ -17,8 +11,7 @@ void RagdollsCreater1::swap(SceneObject hit) {
     oncemore = true;
     invoke("BollTrue", kFlagDelay_s);
     hit.set_active(false);
-    spawn_ragdoll(TrafficCarRagdoll, hit, kCarRagdollLife_s);
-    invoke("PlaySound", kSoundDelay_s);
+    ragdoll_car(hit);
 }
 
 MS_REGISTER_TYPE(RagdollsCreater1);

@@ -34,6 +34,16 @@ void VehicleTargeting::set_fire(bool fire) {
     if (weapAI) weapAI->StartFire = fire;
 }
 
+void VehicleTargeting::attack_at(float distance) {
+    if (distance <= DistanceToResetTarget && distance <= DistanceForShooting) {
+        face_target();
+        set_fire(true);
+        return;
+    }
+    target = SceneObject();
+    set_fire(false);
+}
+
 void VehicleTargeting::reset_wait() { waitCurrent = world().random().range(waitMin, waitMax); }
 
 void VehicleTargeting::count_down_wait() {

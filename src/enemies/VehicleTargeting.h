@@ -36,6 +36,9 @@ protected:
     bool take_first(const std::vector<platform::Collider*>& found);
     void face_target();
     void set_fire(bool fire);
+    /// An attack tick at `distance` from the target: faces it and fires when within both
+    /// DistanceToResetTarget and DistanceForShooting, else drops the target and stops firing.
+    void attack_at(float distance);
     void reset_wait();
     void count_down_wait();
 };
