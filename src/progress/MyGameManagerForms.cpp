@@ -10,20 +10,16 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/CarFollowCamera.h"
 #include "player/FormMarkers.h"
+#include "player/RigPose.h"
 #include "progress/CarCamera.h"
 #include "progress/HeroCamera.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
+using rig::put_at;
 
 namespace {
-
-
-// Put a at b: a takes b's world position and rotation.
-void put_at(SceneObject a, SceneObject b) {
-    if (a && b) a.set_position_and_rotation(b.position(), b.rotation());
-}
 
 constexpr float kRobotToCarDistance = 12.0f;
 constexpr float kCreatureDistance = 10.0f;
