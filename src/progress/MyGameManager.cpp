@@ -8,6 +8,7 @@
 #include "ads/Data.h"
 #include "ads/RewardedAdsController.h"
 #include "enemies/AIContoller.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/RemoteSettings.h"
 #include "platform/audio/Sound.h"
@@ -21,6 +22,8 @@
 #include "platform/kits/WeaponSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicle/CarFollowCamera.h"
+#include "progress/CreateAI.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
@@ -46,16 +49,10 @@ std::string two_digits(long v) {
     return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
 }
 
-// Enables or disables the behaviours of a registered type on an object. Types of later
-// subsystems (the traffic spawner, the vehicle camera) are found by name, so the level works
-// whether or not they are placed.
-void set_enabled_of_type(SceneObject o, const char* type_name, bool on) {
-    if (!o) return;
-    const TypeInfo* t = TypeRegistry::find(type_name);
-    if (!t) return;
-    for (Component* c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && c->type() && c->type()->is_a(*t))
-            b->set_enabled(on);
+// Enables or disables every T on an object; an object without one is left alone.
+template <typename T>
+void set_enabled_all(SceneObject o, bool on) {
+    for (T* b : o.get_components<T>()) b->set_enabled(on);
 }
 
 // The unlock property of a mode, as a getter/setter pair on the progress record.
@@ -188,10 +185,8 @@ void MyGameManager::btn_Done() {
     InstructionPanel.set_active(false);
     GamePlayPanel.set_active(true);
     ConversionBtn();
-    for (Component* c : EnemyBar.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c);
-            b && c->type() && (c->type()->name == "Animator" || c->type()->name == "AudioSource"))
-            b->set_enabled(true);
+    set_enabled_all<Animator>(EnemyBar, true);
+    set_enabled_all<AudioSource>(EnemyBar, true);
     TransGamePlay.set_active(true);
     if (SceneObject level = at(Levels, curLevel - 1, "Levels")) level.child(0).set_active(false);
     gameMode = p.GameMode();
@@ -274,7 +269,7 @@ void MyGameManager::StartLevelComplete() {
     SelManager.set_active(false);
     invoke("ActiveWinWindow", 1.0f);
     for (SceneObject cam : {RobotCamera, VehicleCamera, AnimalCamera})
-        set_enabled_of_type(cam, "CreateAI", false);
+        set_enabled_all<CreateAI>(cam, false);
     VehiclePanel.set_active(false);
 }
 
@@ -340,7 +335,7 @@ void MyGameManager::btn_pause() {
     sound.set_paused(true);
     sound.pause_music();
     if (CurPlayerType == 2) {
-        set_enabled_of_type(VehicleCamera, "CarFollowCamera", false);
+        set_enabled_all<CarFollowCamera>(VehicleCamera, false);
         VehicleCamera.set_active(false);
     }
     world().clock().set_time_scale(0.0f);
@@ -370,7 +365,7 @@ void MyGameManager::btn_resume() {
         }
     } else if (PlayerNumber == 2) {
         VehicleCamera.set_active(true);
-        set_enabled_of_type(VehicleCamera, "CarFollowCamera", true);
+        set_enabled_all<CarFollowCamera>(VehicleCamera, true);
         VehiclePanel.set_active(true);
     } else {
         TouchControls.set_active(true);
