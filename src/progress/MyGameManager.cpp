@@ -152,7 +152,7 @@ void MyGameManager::on_start() {
         FreeModeLevel.set_active(true);
         FreeModeDialog.set_active(true);
         TouchControls.set_active(false);
-        at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(true);
+        robot_form(character_slot()).set_active(true);
         TransformerCamera.set_active(true);
         GamePlayPanel.set_active(true);
         MiniMap.set_active(false);
@@ -173,7 +173,7 @@ void MyGameManager::on_start() {
     }
 
     if (gameMode >= 2 && gameMode <= 6) {
-        SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+        SceneObject robot = robot_form(mode_slot());
         set_minimap_target(robot);
         hero = robot.get_component<HeroWeapon>();
     }
@@ -284,7 +284,7 @@ Sequence MyGameManager::waitlevelComplete() {
     p.Coins(p.Coins() + kWinCoins);
     world().service<Sound>().stop_music();
     co_await wait(5.0f);
-    at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(false);
+    robot_form(character_slot()).set_active(false);
     GamePlayPanel.set_active(false);
     EnemyBar.set_active(false);
     WinWindow.set_active(false);

@@ -225,4 +225,6 @@ private:
     int character_slot() const { return curPlayer - 1; }
     /// Element `index` of a scene array, or null with an error naming the array.
     SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
+    /// The robot form in slot `slot` of TrasformerPlayers, or null with an error.
+    SceneObject robot_form(int slot) const { return at(TrasformerPlayers, slot, "TrasformerPlayers"); }
 };

@@ -53,12 +53,12 @@ void MyGameManager::ConversionBtn() {
 
 void MyGameManager::PlayerToOn(int mode) {
     if (mode < 2 || mode > 6) return;
-    at(TrasformerPlayers, mode - 2, "TrasformerPlayers").set_active(true);
+    robot_form(mode - 2).set_active(true);
 }
 
 void MyGameManager::AimLock() {
     if (!has_mode_slot()) return;
-    vr = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<ThirdPersonCharacter>();
+    vr = robot_form(mode_slot()).get_component<ThirdPersonCharacter>();
 }
 
 void MyGameManager::FormKeys() {
@@ -80,7 +80,7 @@ void MyGameManager::ConvertAnimToPlay(int mode) {
     if (mode < 2 || mode > 6) return;
     const int slot = mode - 2;
     SceneObject rig = at(RotatingTransformer, slot, "RotatingTransformer");
-    SceneObject robot = at(TrasformerPlayers, slot, "TrasformerPlayers");
+    SceneObject robot = robot_form(slot);
     put_at(rig, robot);
     rig.set_active(true);
     at(RoboRotater, slot, "RoboRotater").set_active(true);
@@ -190,7 +190,7 @@ void MyGameManager::RobotToCreature(std::vector<SceneObject>& rigs, bool ship) {
     }
     invoke("Find_Gorilla", kFindGorillaDelay_s);
     if (!has_mode_slot()) return;
-    SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+    SceneObject robot = robot_form(mode_slot());
     robot.set_active(false);
     SceneObject rig = at(rigs, mode_slot(), ship ? "RobotToShipAnimPlayer" : "RobotToLionAnimPlayer");
     put_at(rig, robot);
@@ -210,7 +210,7 @@ void MyGameManager::CreatureToRobot(std::vector<SceneObject>& rigs, bool ship) {
     TouchControls.set_active(false);
     CarRunning.set_active(false);
     invoke("assignmaptodragon", kAssignMapDelay_s);
-    set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+    set_minimap_target(robot_form(character_slot()));
     if (!has_mode_slot()) return;
     SceneObject rig = at(rigs, mode_slot(), ship ? "ShipToRobotAnimPlayer" : "LionToRobotAnimPlayer");
     put_at(rig, CarRunning);
@@ -309,7 +309,7 @@ void MyGameManager::ViewSwitch() {
             VehicleCamera.set_active(false);
             VehicleCanvas.set_active(false);
             btnPauseO.set_active(true);
-            set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+            set_minimap_target(robot_form(character_slot()));
             SweatchWeaponButton.set_active(true);
             CarFiringControlBtn.set_active(false);
             break;
@@ -329,7 +329,7 @@ void MyGameManager::ViewSwitch() {
 void MyGameManager::switchWeapons() {
     HeroWeapon* w = nullptr;
     if (CurPlayerType == 1)
-        w = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<HeroWeapon>();
+        w = robot_form(character_slot()).get_component<HeroWeapon>();
     else if (CurPlayerType == 3)
         w = CarFlying.get_component<HeroWeapon>();
     if (w) w->CurrentWeapon = w->CurrentWeapon == 1 ? 0 : 1;
@@ -351,7 +351,7 @@ void MyGameManager::FindFlying() {
 }
 
 void MyGameManager::assignmaptodragon() {
-    set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+    set_minimap_target(robot_form(character_slot()));
     cancel_invoke("assignmaptodragon");
 }
 

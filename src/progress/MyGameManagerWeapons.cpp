@@ -18,13 +18,13 @@ constexpr int kRefill = 3;  // a refill sets the stock, it does not add to it
 }  // namespace
 
 void MyGameManager::RobotFireStart() {
-    if (auto* w = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+    if (auto* w = robot_form(character_slot()).get_component<HeroWeapon>())
         w->LaunchWeapon2();
 }
 
 void MyGameManager::RobotFireChange() {
     if (!has_mode_slot()) return;
-    if (auto* w = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+    if (auto* w = robot_form(mode_slot()).get_component<HeroWeapon>())
         w->LaunchRocket();
 }
 
