@@ -373,10 +373,13 @@ void MyGameManager::btn_resume() {
     }
 }
 
-void MyGameManager::BtnExtraTime() {
-    Data::value = 13;
+// Asks for a rewarded video whose reward code the relay pays back to this screen.
+void MyGameManager::request_video(int code) {
+    Data::value = code;
     if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
 }
+
+void MyGameManager::BtnExtraTime() { request_video(13); }
 
 // Closing the extra-time offer, with or without the extra time: the level runs on.
 void MyGameManager::LeaveExtraTimePanel(bool granted) {
@@ -402,10 +405,7 @@ void MyGameManager::ExtraTimeSuccess() { LeaveExtraTimePanel(true); }
 
 void MyGameManager::ExtraTimeFail() { LeaveExtraTimePanel(false); }
 
-void MyGameManager::btn_Skip() {
-    Data::value = 15;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
-}
+void MyGameManager::btn_Skip() { request_video(15); }
 
 void MyGameManager::SuccessSkipVideo() {
     UnlockNextLevel();

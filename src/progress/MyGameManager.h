@@ -206,6 +206,7 @@ private:
     platform::Sequence waitlevelComplete();
     platform::Sequence WaitTimeUp();
     void StartGameOver();
+    static void request_video(int code);
     void LeaveExtraTimePanel(bool granted);
     void StartLevelComplete();
     void UnlockNextLevel();

@@ -1,6 +1,4 @@
 // The level controller's fire operations, missile refills and the missile buttons.
-#include "ads/Data.h"
-#include "ads/RewardedAdsController.h"
 #include "player/FormulaPowers.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
@@ -8,12 +6,6 @@
 using namespace platform;
 
 namespace {
-
-void request_video(int code) {
-    Data::value = code;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
-}
-
 constexpr int kRefill = 3;  // a refill sets the stock, it does not add to it
 }  // namespace
 
