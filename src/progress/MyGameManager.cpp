@@ -17,7 +17,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/kits/ThirdPersonCharacter.h"
-#include "platform/kits/MiniMap.h"
 #include "platform/kits/Typewriter.h"
 #include "platform/kits/WeaponSystem.h"
 #include "platform/scene/SceneManager.h"

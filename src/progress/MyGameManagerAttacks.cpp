@@ -1,6 +1,5 @@
 // The level controller's attack handlers and aiming: each finds the robot's or creature's
 // controller and starts its attack.
-#include "platform/core/Log.h"
 #include "player/NewRoboControl.h"
 #include "player/NewRobotController.h"
 #include "progress/MyGameManager.h"

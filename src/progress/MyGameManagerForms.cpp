@@ -1,8 +1,6 @@
 // The level controller's form switching: the robot turning into a car, flying car, lion,
 // flying lion or ship and back, and the per-frame view switch that follows a transition.
-#include "enemies/AIContoller.h"
 #include "platform/audio/Sound.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
