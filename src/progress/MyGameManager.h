@@ -218,6 +218,7 @@ private:
     void FlyingTutorial(const char* key);
     void WakeFlyingEnemies();
     SceneObject LiftOff(std::vector<SceneObject>& forms, const char* name, float lift);
+    SceneObject Land(std::vector<SceneObject>& forms, const char* name);
     void TakeToTheAir(SceneObject flying);
     SceneObject level_child(int index) const;
     std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;

@@ -122,6 +122,17 @@ SceneObject MyGameManager::LiftOff(std::vector<SceneObject>& forms, const char* 
     return flying;
 }
 
+// The character's ground form comes down where the flying form is, standing upright.
+SceneObject MyGameManager::Land(std::vector<SceneObject>& forms, const char* name) {
+    SceneObject ground = at(forms, character_slot(), name);
+    if (ground) {
+        ground.set_position_and_rotation(CarFlying ? CarFlying.position() : ground.position(),
+                                         quat_identity());
+        ground.set_active(true);
+    }
+    return ground;
+}
+
 // The flying form takes over from the ground form: flying controls, the next view switch, and
 // the air camera on the new form.
 void MyGameManager::TakeToTheAir(SceneObject flying) {
@@ -154,13 +165,7 @@ void MyGameManager::FlyCarToCar() {
     FlyEnemyMapOff();
     KillGroundEnemy.set_active(true);
     findedbull2 = nullptr;
-    SceneObject car = at(CarPlayers, character_slot(), "CarPlayers");
-    if (car) {
-        car.set_position_and_rotation(CarFlying ? CarFlying.position() : car.position(),
-                                      quat_identity());
-        car.set_active(true);
-    }
-    CarRunning = car;
+    CarRunning = Land(CarPlayers, "CarPlayers");
     CarFiringControlBtn.set_active(true);
     CurPlayerType = 2;
     LastType = 3;
@@ -237,13 +242,7 @@ void MyGameManager::FlyingLionToLion() {
     FlyEnemyMapOff();
     findedbull2 = nullptr;
     KillGroundEnemy.set_active(true);
-    SceneObject lion = at(LionPlayer, character_slot(), "LionPlayer");
-    if (lion) {
-        lion.set_position_and_rotation(CarFlying ? CarFlying.position() : lion.position(),
-                                       quat_identity());
-        lion.set_active(true);
-    }
-    CarRunning = lion;
+    CarRunning = Land(LionPlayer, "LionPlayer");
     CurPlayerType = 2;
     LastType = 6;
     ChangeEventCall = true;
