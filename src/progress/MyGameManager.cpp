@@ -201,9 +201,9 @@ void MyGameManager::on_update() {
 
     if (!GameEnd) {
         myTime -= world().clock().delta_time();
-        FormatTime(myTime, &Minuts, &Seconds);
+        const std::string clock_text = FormatTime(myTime, &Minuts, &Seconds);
         if (myTime > 0.0f) {
-            if (TimeForGame) TimeForGame->text = Minuts + ":" + Seconds;
+            if (TimeForGame) TimeForGame->text = clock_text;
         } else if (gameMode == 1) {
             GamePlayPanel.set_active(false);
             NewFlyingBtns.set_active(false);
