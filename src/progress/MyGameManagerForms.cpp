@@ -204,10 +204,8 @@ void MyGameManager::BtnRobotToLion() { RobotToCreature(RobotToLionAnimPlayer, fa
 void MyGameManager::BtnRobotToShip() { RobotToCreature(RobotToShipAnimPlayer, true); }
 
 void MyGameManager::CreatureToRobot(std::vector<SceneObject>& rigs, bool ship) {
-    Sound& sound = world().service<Sound>();
-    if (ship) sound.play_ui(conversionsound);
+    world().service<Sound>().play_ui(conversionsound);
     FlyEnemyMapOff();
-    if (!ship) sound.play_ui(conversionsound);
     LionToRobotButton.set_active(false);
     LionToFlyLionBtn.set_active(false);
     TouchControls.set_active(false);
