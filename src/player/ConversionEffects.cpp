@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
-#include "player/RigPose.h"
 #include "progress/MyGameManager.h"
 
 using namespace platform;

@@ -64,7 +64,7 @@ void HeroWeapon::fire(int index) {
 
 void HeroWeapon::LaunchWeapon2() {
     CurrentWeapon = 1;
-    if (WeaponLists.size() > 1 && launcher(1)) fire(1);
+    if (launcher(1)) fire(1);
 }
 
 void HeroWeapon::LaunchWeapon() { LaunchWeapon2(); }
@@ -81,7 +81,7 @@ void HeroWeapon::FlyLaunchWeapon() {
 
 void HeroWeapon::missile(int& stock, bool& empty, void (*on_empty)()) {
     CurrentWeapon = 0;
-    if (WeaponLists.empty() || !launcher(0) || stock <= 0) return;
+    if (!launcher(0) || stock <= 0) return;
     fire(0);
     --stock;
     if (stock == 0) {

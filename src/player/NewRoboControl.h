@@ -43,6 +43,4 @@ public:
     void DeactiveLizard();
 
     static void describe(platform::Type<NewRoboControl>& t);
-
-private:
 };

@@ -1,7 +1,6 @@
 #include "player/NewRobotController.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/JoystickBinding.h"
 #include "platform/physics/Rigidbody.h"

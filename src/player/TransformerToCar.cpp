@@ -2,9 +2,7 @@
 
 #include "enemies/AIContoller.h"
 #include "platform/core/World.h"
-#include "platform/input/TouchControls.h"
 #include "player/HeroWeapon.h"
-#include "player/RigPose.h"
 #include "player/RigSteps.h"
 #include "progress/MyGameManager.h"
 

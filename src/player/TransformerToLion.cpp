@@ -2,7 +2,6 @@
 
 #include "enemies/AIContoller.h"
 #include "platform/core/World.h"
-#include "platform/input/TouchControls.h"
 #include "player/HeroWeapon.h"
 #include "player/RigPose.h"
 #include "player/RigSteps.h"

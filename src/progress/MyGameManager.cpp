@@ -8,6 +8,7 @@
 #include "ads/Data.h"
 #include "ads/RewardedAdsController.h"
 #include "enemies/AIContoller.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/RemoteSettings.h"
 #include "platform/audio/Sound.h"
@@ -16,11 +17,12 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/kits/ThirdPersonCharacter.h"
-#include "platform/kits/MiniMap.h"
 #include "platform/kits/Typewriter.h"
 #include "platform/kits/WeaponSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vehicle/CarFollowCamera.h"
+#include "progress/CreateAI.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
@@ -46,16 +48,10 @@ std::string two_digits(long v) {
     return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
 }
 
-// Enables or disables the behaviours of a registered type on an object. Types of later
-// subsystems (the traffic spawner, the vehicle camera) are found by name, so the level works
-// whether or not they are placed.
-void set_enabled_of_type(SceneObject o, const char* type_name, bool on) {
-    if (!o) return;
-    const TypeInfo* t = TypeRegistry::find(type_name);
-    if (!t) return;
-    for (Component* c : o.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && c->type() && c->type()->is_a(*t))
-            b->set_enabled(on);
+// Enables or disables every T on an object; an object without one is left alone.
+template <typename T>
+void set_enabled_all(SceneObject o, bool on) {
+    for (T* b : o.get_components<T>()) b->set_enabled(on);
 }
 
 // The unlock property of a mode, as a getter/setter pair on the progress record.
@@ -155,7 +151,7 @@ void MyGameManager::on_start() {
         FreeModeLevel.set_active(true);
         FreeModeDialog.set_active(true);
         TouchControls.set_active(false);
-        at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(true);
+        robot_form(character_slot()).set_active(true);
         TransformerCamera.set_active(true);
         GamePlayPanel.set_active(true);
         MiniMap.set_active(false);
@@ -176,7 +172,7 @@ void MyGameManager::on_start() {
     }
 
     if (gameMode >= 2 && gameMode <= 6) {
-        SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+        SceneObject robot = robot_form(mode_slot());
         set_minimap_target(robot);
         hero = robot.get_component<HeroWeapon>();
     }
@@ -188,10 +184,8 @@ void MyGameManager::btn_Done() {
     InstructionPanel.set_active(false);
     GamePlayPanel.set_active(true);
     ConversionBtn();
-    for (Component* c : EnemyBar.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c);
-            b && c->type() && (c->type()->name == "Animator" || c->type()->name == "AudioSource"))
-            b->set_enabled(true);
+    set_enabled_all<Animator>(EnemyBar, true);
+    set_enabled_all<AudioSource>(EnemyBar, true);
     TransGamePlay.set_active(true);
     if (SceneObject level = at(Levels, curLevel - 1, "Levels")) level.child(0).set_active(false);
     gameMode = p.GameMode();
@@ -207,9 +201,9 @@ void MyGameManager::on_update() {
 
     if (!GameEnd) {
         myTime -= world().clock().delta_time();
-        FormatTime(myTime, &Minuts, &Seconds);
+        const std::string clock_text = FormatTime(myTime, &Minuts, &Seconds);
         if (myTime > 0.0f) {
-            if (TimeForGame) TimeForGame->text = Minuts + ":" + Seconds;
+            if (TimeForGame) TimeForGame->text = clock_text;
         } else if (gameMode == 1) {
             GamePlayPanel.set_active(false);
             NewFlyingBtns.set_active(false);
@@ -274,7 +268,7 @@ void MyGameManager::StartLevelComplete() {
     SelManager.set_active(false);
     invoke("ActiveWinWindow", 1.0f);
     for (SceneObject cam : {RobotCamera, VehicleCamera, AnimalCamera})
-        set_enabled_of_type(cam, "CreateAI", false);
+        set_enabled_all<CreateAI>(cam, false);
     VehiclePanel.set_active(false);
 }
 
@@ -289,7 +283,7 @@ Sequence MyGameManager::waitlevelComplete() {
     p.Coins(p.Coins() + kWinCoins);
     world().service<Sound>().stop_music();
     co_await wait(5.0f);
-    at(TrasformerPlayers, character_slot(), "TrasformerPlayers").set_active(false);
+    robot_form(character_slot()).set_active(false);
     GamePlayPanel.set_active(false);
     EnemyBar.set_active(false);
     WinWindow.set_active(false);
@@ -340,7 +334,7 @@ void MyGameManager::btn_pause() {
     sound.set_paused(true);
     sound.pause_music();
     if (CurPlayerType == 2) {
-        set_enabled_of_type(VehicleCamera, "CarFollowCamera", false);
+        set_enabled_all<CarFollowCamera>(VehicleCamera, false);
         VehicleCamera.set_active(false);
     }
     world().clock().set_time_scale(0.0f);
@@ -370,7 +364,7 @@ void MyGameManager::btn_resume() {
         }
     } else if (PlayerNumber == 2) {
         VehicleCamera.set_active(true);
-        set_enabled_of_type(VehicleCamera, "CarFollowCamera", true);
+        set_enabled_all<CarFollowCamera>(VehicleCamera, true);
         VehiclePanel.set_active(true);
     } else {
         TouchControls.set_active(true);
@@ -378,10 +372,13 @@ void MyGameManager::btn_resume() {
     }
 }
 
-void MyGameManager::BtnExtraTime() {
-    Data::value = 13;
+// Asks for a rewarded video whose reward code the relay pays back to this screen.
+void MyGameManager::request_video(int code) {
+    Data::value = code;
     if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
 }
+
+void MyGameManager::BtnExtraTime() { request_video(13); }
 
 // Closing the extra-time offer, with or without the extra time: the level runs on.
 void MyGameManager::LeaveExtraTimePanel(bool granted) {
@@ -407,10 +404,7 @@ void MyGameManager::ExtraTimeSuccess() { LeaveExtraTimePanel(true); }
 
 void MyGameManager::ExtraTimeFail() { LeaveExtraTimePanel(false); }
 
-void MyGameManager::btn_Skip() {
-    Data::value = 15;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
-}
+void MyGameManager::btn_Skip() { request_video(15); }
 
 void MyGameManager::SuccessSkipVideo() {
     UnlockNextLevel();

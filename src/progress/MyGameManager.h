@@ -206,6 +206,7 @@ private:
     platform::Sequence waitlevelComplete();
     platform::Sequence WaitTimeUp();
     void StartGameOver();
+    static void request_video(int code);
     void LeaveExtraTimePanel(bool granted);
     void StartLevelComplete();
     void UnlockNextLevel();
@@ -217,6 +218,7 @@ private:
     void FlyingTutorial(const char* key);
     void WakeFlyingEnemies();
     SceneObject LiftOff(std::vector<SceneObject>& forms, const char* name, float lift);
+    SceneObject Land(std::vector<SceneObject>& forms, const char* name);
     void TakeToTheAir(SceneObject flying);
     SceneObject level_child(int index) const;
     std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;
@@ -225,4 +227,6 @@ private:
     int character_slot() const { return curPlayer - 1; }
     /// Element `index` of a scene array, or null with an error naming the array.
     SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
+    /// The robot form in slot `slot` of TrasformerPlayers, or null with an error.
+    SceneObject robot_form(int slot) const { return at(TrasformerPlayers, slot, "TrasformerPlayers"); }
 };

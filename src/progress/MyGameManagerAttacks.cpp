@@ -1,6 +1,5 @@
 // The level controller's attack handlers and aiming: each finds the robot's or creature's
 // controller and starts its attack.
-#include "platform/core/Log.h"
 #include "player/NewRoboControl.h"
 #include "player/NewRobotController.h"
 #include "progress/MyGameManager.h"
@@ -16,34 +15,34 @@ constexpr float kFreeDistance = 8.5f, kFreeHeight = 4.5f;
 // Hand, jump, punch and kick use the character slot in every mode; body-power and body attacks
 // use the mode slot and do nothing in free roam.
 void MyGameManager::CallHandAttackAnim() {
-    if (auto* r = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(character_slot()).get_component<NewRobotController>())
         r->PlayRightHandAttackAnim();
 }
 
 void MyGameManager::CallBodyPowerAttackAnim() {
     if (!has_mode_slot()) return;
-    if (auto* r = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(mode_slot()).get_component<NewRobotController>())
         r->PlayBodyPowerAttack();
 }
 
 void MyGameManager::CallBodyAttackAnim() {
     if (!has_mode_slot()) return;
-    if (auto* r = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(mode_slot()).get_component<NewRobotController>())
         r->PlayBodyAttack();
 }
 
 void MyGameManager::CallJumpAttackAnim() {
-    if (auto* r = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(character_slot()).get_component<NewRobotController>())
         r->PlayJumpAttack();
 }
 
 void MyGameManager::CallPunchAttackAnim() {
-    if (auto* r = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(character_slot()).get_component<NewRobotController>())
         r->PlayPunchAttack();
 }
 
 void MyGameManager::CallKickAttackAnim() {
-    if (auto* r = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<NewRobotController>())
+    if (auto* r = robot_form(character_slot()).get_component<NewRobotController>())
         r->PlayKickAttack();
 }
 

@@ -1,8 +1,6 @@
 // The level controller's form switching: the robot turning into a car, flying car, lion,
 // flying lion or ship and back, and the per-frame view switch that follows a transition.
-#include "enemies/AIContoller.h"
 #include "platform/audio/Sound.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
@@ -10,20 +8,16 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/CarFollowCamera.h"
 #include "player/FormMarkers.h"
+#include "player/RigPose.h"
 #include "progress/CarCamera.h"
 #include "progress/HeroCamera.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
+using rig::put_at;
 
 namespace {
-
-
-// Put a at b: a takes b's world position and rotation.
-void put_at(SceneObject a, SceneObject b) {
-    if (a && b) a.set_position_and_rotation(b.position(), b.rotation());
-}
 
 constexpr float kRobotToCarDistance = 12.0f;
 constexpr float kCreatureDistance = 10.0f;
@@ -57,12 +51,12 @@ void MyGameManager::ConversionBtn() {
 
 void MyGameManager::PlayerToOn(int mode) {
     if (mode < 2 || mode > 6) return;
-    at(TrasformerPlayers, mode - 2, "TrasformerPlayers").set_active(true);
+    robot_form(mode - 2).set_active(true);
 }
 
 void MyGameManager::AimLock() {
     if (!has_mode_slot()) return;
-    vr = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<ThirdPersonCharacter>();
+    vr = robot_form(mode_slot()).get_component<ThirdPersonCharacter>();
 }
 
 void MyGameManager::FormKeys() {
@@ -84,7 +78,7 @@ void MyGameManager::ConvertAnimToPlay(int mode) {
     if (mode < 2 || mode > 6) return;
     const int slot = mode - 2;
     SceneObject rig = at(RotatingTransformer, slot, "RotatingTransformer");
-    SceneObject robot = at(TrasformerPlayers, slot, "TrasformerPlayers");
+    SceneObject robot = robot_form(slot);
     put_at(rig, robot);
     rig.set_active(true);
     at(RoboRotater, slot, "RoboRotater").set_active(true);
@@ -128,6 +122,17 @@ SceneObject MyGameManager::LiftOff(std::vector<SceneObject>& forms, const char* 
     return flying;
 }
 
+// The character's ground form comes down where the flying form is, standing upright.
+SceneObject MyGameManager::Land(std::vector<SceneObject>& forms, const char* name) {
+    SceneObject ground = at(forms, character_slot(), name);
+    if (ground) {
+        ground.set_position_and_rotation(CarFlying ? CarFlying.position() : ground.position(),
+                                         quat_identity());
+        ground.set_active(true);
+    }
+    return ground;
+}
+
 // The flying form takes over from the ground form: flying controls, the next view switch, and
 // the air camera on the new form.
 void MyGameManager::TakeToTheAir(SceneObject flying) {
@@ -160,13 +165,7 @@ void MyGameManager::FlyCarToCar() {
     FlyEnemyMapOff();
     KillGroundEnemy.set_active(true);
     findedbull2 = nullptr;
-    SceneObject car = at(CarPlayers, character_slot(), "CarPlayers");
-    if (car) {
-        car.set_position_and_rotation(CarFlying ? CarFlying.position() : car.position(),
-                                      quat_identity());
-        car.set_active(true);
-    }
-    CarRunning = car;
+    CarRunning = Land(CarPlayers, "CarPlayers");
     CarFiringControlBtn.set_active(true);
     CurPlayerType = 2;
     LastType = 3;
@@ -194,7 +193,7 @@ void MyGameManager::RobotToCreature(std::vector<SceneObject>& rigs, bool ship) {
     }
     invoke("Find_Gorilla", kFindGorillaDelay_s);
     if (!has_mode_slot()) return;
-    SceneObject robot = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers");
+    SceneObject robot = robot_form(mode_slot());
     robot.set_active(false);
     SceneObject rig = at(rigs, mode_slot(), ship ? "RobotToShipAnimPlayer" : "RobotToLionAnimPlayer");
     put_at(rig, robot);
@@ -205,16 +204,14 @@ void MyGameManager::BtnRobotToLion() { RobotToCreature(RobotToLionAnimPlayer, fa
 void MyGameManager::BtnRobotToShip() { RobotToCreature(RobotToShipAnimPlayer, true); }
 
 void MyGameManager::CreatureToRobot(std::vector<SceneObject>& rigs, bool ship) {
-    Sound& sound = world().service<Sound>();
-    if (ship) sound.play_ui(conversionsound);
+    world().service<Sound>().play_ui(conversionsound);
     FlyEnemyMapOff();
-    if (!ship) sound.play_ui(conversionsound);
     LionToRobotButton.set_active(false);
     LionToFlyLionBtn.set_active(false);
     TouchControls.set_active(false);
     CarRunning.set_active(false);
     invoke("assignmaptodragon", kAssignMapDelay_s);
-    set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+    set_minimap_target(robot_form(character_slot()));
     if (!has_mode_slot()) return;
     SceneObject rig = at(rigs, mode_slot(), ship ? "ShipToRobotAnimPlayer" : "LionToRobotAnimPlayer");
     put_at(rig, CarRunning);
@@ -243,13 +240,7 @@ void MyGameManager::FlyingLionToLion() {
     FlyEnemyMapOff();
     findedbull2 = nullptr;
     KillGroundEnemy.set_active(true);
-    SceneObject lion = at(LionPlayer, character_slot(), "LionPlayer");
-    if (lion) {
-        lion.set_position_and_rotation(CarFlying ? CarFlying.position() : lion.position(),
-                                       quat_identity());
-        lion.set_active(true);
-    }
-    CarRunning = lion;
+    CarRunning = Land(LionPlayer, "LionPlayer");
     CurPlayerType = 2;
     LastType = 6;
     ChangeEventCall = true;
@@ -313,7 +304,7 @@ void MyGameManager::ViewSwitch() {
             VehicleCamera.set_active(false);
             VehicleCanvas.set_active(false);
             btnPauseO.set_active(true);
-            set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+            set_minimap_target(robot_form(character_slot()));
             SweatchWeaponButton.set_active(true);
             CarFiringControlBtn.set_active(false);
             break;
@@ -333,7 +324,7 @@ void MyGameManager::ViewSwitch() {
 void MyGameManager::switchWeapons() {
     HeroWeapon* w = nullptr;
     if (CurPlayerType == 1)
-        w = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<HeroWeapon>();
+        w = robot_form(character_slot()).get_component<HeroWeapon>();
     else if (CurPlayerType == 3)
         w = CarFlying.get_component<HeroWeapon>();
     if (w) w->CurrentWeapon = w->CurrentWeapon == 1 ? 0 : 1;
@@ -355,7 +346,7 @@ void MyGameManager::FindFlying() {
 }
 
 void MyGameManager::assignmaptodragon() {
-    set_minimap_target(at(TrasformerPlayers, character_slot(), "TrasformerPlayers"));
+    set_minimap_target(robot_form(character_slot()));
     cancel_invoke("assignmaptodragon");
 }
 

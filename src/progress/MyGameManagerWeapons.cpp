@@ -1,6 +1,4 @@
 // The level controller's fire operations, missile refills and the missile buttons.
-#include "ads/Data.h"
-#include "ads/RewardedAdsController.h"
 #include "player/FormulaPowers.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
@@ -8,23 +6,17 @@
 using namespace platform;
 
 namespace {
-
-void request_video(int code) {
-    Data::value = code;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
-}
-
 constexpr int kRefill = 3;  // a refill sets the stock, it does not add to it
 }  // namespace
 
 void MyGameManager::RobotFireStart() {
-    if (auto* w = at(TrasformerPlayers, character_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+    if (auto* w = robot_form(character_slot()).get_component<HeroWeapon>())
         w->LaunchWeapon2();
 }
 
 void MyGameManager::RobotFireChange() {
     if (!has_mode_slot()) return;
-    if (auto* w = at(TrasformerPlayers, mode_slot(), "TrasformerPlayers").get_component<HeroWeapon>())
+    if (auto* w = robot_form(mode_slot()).get_component<HeroWeapon>())
         w->LaunchRocket();
 }
 

@@ -33,54 +33,56 @@ void Preferences::DropInstance() {
 
 platform::SettingsStore& Preferences::store() { return platform::SettingsStore::current(); }
 
-void Preferences::Load() {
-    auto& s = store();
-    _levelSelected = s.get_int("level", 1);
-    _levelUnlock = s.get_int("levelUnlock", 1);
-    _levelUnlockbike = s.get_int("levelUnlockbike", 1);
-    _levelUnlocktank = s.get_int("levelUnlocktank", 1);
-    _levelUnlockjet = s.get_int("levelUnlockjet", 1);
-    _levelUnlockship = s.get_int("levelUnlockship", 1);
-    _score = s.get_int("score", 0);
-    _coins = s.get_int("coins", 0);
-    _rateUs = s.get_int("rateUs", 0);
-    _unlockedItems = s.get_string("unlockedItems", "0");
-    _unlockedItems2 = s.get_string("unlockedItems2", "0");
-    _unlockedItems3 = s.get_string("unlockedItems3", "0");
-    _unlockedItems4 = s.get_string("unlockedItems4", "0");
-    _unlockedItems5 = s.get_string("unlockedItems5", "0");
-    _itemselected = s.get_int("itemselected", 0);
-    _freeModeVideo = s.get_int("freeModeVideo", 0);
-    _gameMode = s.get_int("gameMode", 0);
-    _1stPack = s.get_int("1stPack", 0);
-    _2ndPack = s.get_int("2ndPack", 0);
-    _3rdPack = s.get_int("3rdPack", 0);
-    _control = s.get_int("control", 1);
+// Every key of the record once: its field and what an absent key reads as, in the order Save
+// writes them.
+template <typename Visit>
+void Preferences::each_key(Visit&& visit) {
+    visit("level", _levelSelected, 1);
+    visit("levelUnlock", _levelUnlock, 1);
+    visit("levelUnlockbike", _levelUnlockbike, 1);
+    visit("levelUnlocktank", _levelUnlocktank, 1);
+    visit("levelUnlockjet", _levelUnlockjet, 1);
+    visit("levelUnlockship", _levelUnlockship, 1);
+    visit("score", _score, 0);
+    visit("rateUs", _rateUs, 0);
+    visit("control", _control, 1);
+    visit("coins", _coins, 0);
+    visit("unlockedItems", _unlockedItems, "0");
+    visit("unlockedItems2", _unlockedItems2, "0");
+    visit("unlockedItems3", _unlockedItems3, "0");
+    visit("unlockedItems4", _unlockedItems4, "0");
+    visit("unlockedItems5", _unlockedItems5, "0");
+    visit("itemselected", _itemselected, 0);
+    visit("freeModeVideo", _freeModeVideo, 0);
+    visit("gameMode", _gameMode, 0);
+    visit("1stPack", _1stPack, 0);
+    visit("2ndPack", _2ndPack, 0);
+    visit("3rdPack", _3rdPack, 0);
 }
+
+namespace {
+struct ReadKey {
+    platform::SettingsStore& s;
+    void operator()(const char* key, int& field, int absent) const { field = s.get_int(key, absent); }
+    void operator()(const char* key, std::string& field, const char* absent) const {
+        field = s.get_string(key, absent);
+    }
+};
+
+struct WriteKey {
+    platform::SettingsStore& s;
+    void operator()(const char* key, const int& field, int) const { s.set_int(key, field); }
+    void operator()(const char* key, const std::string& field, const char*) const {
+        s.set_string(key, field);
+    }
+};
+}  // namespace
+
+void Preferences::Load() { each_key(ReadKey{store()}); }
 
 void Preferences::Save() {
     auto& s = store();
-    s.set_int("level", _levelSelected);
-    s.set_int("levelUnlock", _levelUnlock);
-    s.set_int("levelUnlockbike", _levelUnlockbike);
-    s.set_int("levelUnlocktank", _levelUnlocktank);
-    s.set_int("levelUnlockjet", _levelUnlockjet);
-    s.set_int("levelUnlockship", _levelUnlockship);
-    s.set_int("score", _score);
-    s.set_int("rateUs", _rateUs);
-    s.set_int("control", _control);
-    s.set_int("coins", _coins);
-    s.set_string("unlockedItems", _unlockedItems);
-    s.set_string("unlockedItems2", _unlockedItems2);
-    s.set_string("unlockedItems3", _unlockedItems3);
-    s.set_string("unlockedItems4", _unlockedItems4);
-    s.set_string("unlockedItems5", _unlockedItems5);
-    s.set_int("itemselected", _itemselected);
-    s.set_int("freeModeVideo", _freeModeVideo);
-    s.set_int("gameMode", _gameMode);
-    s.set_int("1stPack", _1stPack);
-    s.set_int("2ndPack", _2ndPack);
-    s.set_int("3rdPack", _3rdPack);
+    each_key(WriteKey{s});
     if (!s.save()) platform::log_error("Preferences: the progress could not be saved; it stays pending");
 }
 

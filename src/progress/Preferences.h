@@ -78,6 +78,9 @@ public:
 private:
     Preferences();
     static platform::SettingsStore& store();
+    /// Calls visit(key, field, absent-key value) for every key of the record, in save order.
+    template <typename Visit>
+    void each_key(Visit&& visit);
 
     int _levelSelected = 1;
     int _levelUnlock = 1;

@@ -1,6 +1,5 @@
 #include "progress/levelManager.h"
 
-#include "platform/anim/Animator.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -8,9 +7,6 @@
 #include "progress/Preferences.h"
 
 using namespace platform;
-
-namespace {
-}  // namespace
 
 void levelManager::describe(Type<levelManager>& t) {
     t.static_field("Instance", &levelManager::Instance)
@@ -44,7 +40,6 @@ void levelManager::on_start() {
     curLevel = p.Level();
     selectedPlayer = p.Itemselected();
     gamemode = p.GameMode();
-    intro_animation_ = LevelOnCamera.get_component<Animator>();
     if (gamemode < 2 || gamemode > 6) {
         LevelOnCamera.set_active(false);
         return;

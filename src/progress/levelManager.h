@@ -8,10 +8,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 
-namespace platform {
-class Animator;
-}
-
 class levelManager : public platform::Behaviour {
 public:
     using SceneObject = platform::SceneObject;
@@ -40,5 +36,4 @@ public:
 private:
     void PlacePlayer();
     SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
-    platform::Handle<platform::Animator> intro_animation_;
 };

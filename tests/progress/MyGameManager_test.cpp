@@ -4,10 +4,14 @@
 #include "ads/Data.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/adsdk/AdSdkC.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/Sound.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiService.h"
+#include "platform/vehicle/CarFollowCamera.h"
+#include "progress/CreateAI.h"
 
 using namespace platform;
 
@@ -187,6 +191,28 @@ TEST_F(Level, PauseAndResumeWhileDriving) {
     EXPECT_EQ(world().clock().time_scale(), 1.0f);
     EXPECT_FALSE(MyGameManager::GamePaused);
     EXPECT_NEAR(world().service<Sound>().music_track_volume(), 0.8f, 1e-6f);
+}
+
+// The level switches whole behaviours on and off: the enemy bar at play start, the car camera
+// over a driving pause, the traffic spawners on the cameras at a win.
+TEST_F(Level, PlayStartPauseAndWinSwitchTheirBehaviours) {
+    MyGameManager& gm = start_level(2, 1, 1);
+    gm.btn_Done();
+    EXPECT_TRUE(find("Canvas/EnemyBar").get_component<Animator>()->enabled());
+    EXPECT_TRUE(find("Canvas/EnemyBar").get_component<AudioSource>()->enabled());
+
+    MyGameManager::CurPlayerType = 2;
+    MyGameManager::PlayerNumber = 2;
+    auto* follow = find("Cameras/VehicleCamera").get_component<CarFollowCamera>();
+    gm.btn_pause();
+    EXPECT_FALSE(follow->enabled());
+    gm.btn_resume();
+    EXPECT_TRUE(follow->enabled());
+
+    auto* spawner = find("Cameras/RobotCamera").add_component<CreateAI>();
+    Preferences::Instance().Score(gm.ActualTarget);
+    frames(1);
+    EXPECT_FALSE(spawner->enabled());
 }
 
 TEST_F(Level, ResumeOnFootShowsTheTouchControls) {
