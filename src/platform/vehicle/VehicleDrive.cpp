@@ -323,7 +323,7 @@ void VehicleDrive::on_fixed_update() {
         grounded_ = 0;
         for (WheelState& w : wheels_) w.grounded = false;
         brake_ = 0.0f;
-        update_readouts(velocity, forward, up);
+        update_readouts(velocity, forward);
         return;
     }
 
@@ -455,10 +455,10 @@ void VehicleDrive::on_fixed_update() {
     if (grounded_ > 0 && tu.downforce > 0.0f)
         rb->add_force(-up * (tu.downforce * glm::dot(velocity, velocity)));
 
-    update_readouts(velocity, forward, up);
+    update_readouts(velocity, forward);
 }
 
-void VehicleDrive::update_readouts(const Vec3& velocity, const Vec3& forward, const Vec3&) {
+void VehicleDrive::update_readouts(const Vec3& velocity, const Vec3& forward) {
     speed_ = glm::length(velocity);
     forward_speed_ = glm::dot(velocity, forward);
     const float range = kRedlineRpm - kIdleRpm;

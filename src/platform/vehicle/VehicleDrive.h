@@ -114,7 +114,7 @@ private:
     bool cast_wheel(const Vec3& mount, const Vec3& down, float length, RaycastHit& hit) const;
     Tuning tuning(float mass, float dt_s);
     void warn_once(int bit, const std::string& text);
-    void update_readouts(const Vec3& velocity, const Vec3& forward, const Vec3& up);
+    void update_readouts(const Vec3& velocity, const Vec3& forward);
     void place_wheel_visuals();
 
     Handle<Rigidbody> body_;
