@@ -127,12 +127,19 @@ void VehicleDrive::warn_once(int bit, const std::string& text) {
     log_warning("VehicleDrive on '", object().path(), "': ", text);
 }
 
-void VehicleDrive::on_start() {
-    body_ = get_component<Rigidbody>();
-    if (!body_)
+Rigidbody* VehicleDrive::find_body() {
+    if (Rigidbody* rb = body_.get()) return rb;
+    Rigidbody* rb = get_component<Rigidbody>();
+    body_ = rb;
+    if (!rb)
         warn_once(kWarnBody,
                   "needs a Rigidbody on the same object (and a collider for the "
                   "car's body); the car does not drive until one is added");
+    return rb;
+}
+
+void VehicleDrive::on_start() {
+    find_body();
 }
 
 void VehicleDrive::on_disable() {
@@ -302,17 +309,8 @@ bool VehicleDrive::cast_wheel(const Vec3& mount, const Vec3& down, float length,
 }
 
 void VehicleDrive::on_fixed_update() {
-    Rigidbody* rb = body_.get();
-    if (!rb) {
-        rb = get_component<Rigidbody>();
-        body_ = rb;
-        if (!rb) {
-            warn_once(kWarnBody,
-                      "needs a Rigidbody on the same object (and a collider for the "
-                      "car's body); the car does not drive until one is added");
-            return;
-        }
-    }
+    Rigidbody* rb = find_body();
+    if (!rb) return;
     read_input();
     const SceneObject self = object();
     const Vec3 up = self.up();

@@ -110,6 +110,8 @@ public:
 
 private:
     struct Tuning;  // the fields made safe for this step
+    /// The car's body, looked up again while it has none (reported once).
+    Rigidbody* find_body();
     void read_input();
     bool cast_wheel(const Vec3& mount, const Vec3& down, float length, RaycastHit& hit) const;
     Tuning tuning(float mass, float dt_s);
