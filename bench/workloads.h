@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/World.h"
+
 namespace workloads {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -21,6 +23,18 @@ inline double seconds_since(SteadyClock::time_point t0) {
 /// One physics step per frame: the engine's fixed step is 0.02 s, so a frame of exactly that
 /// runs exactly one fixed step.
 constexpr float kFrame_s = 0.02f;
+
+/// Steps the world through `frames` frames of kFrame_s, untimed (warm-up).
+inline void run_frames(platform::World& world, int frames) {
+    for (int f = 0; f < frames; ++f) world.step(kFrame_s);
+}
+
+/// Steps the world through `frames` frames of kFrame_s: microseconds per frame.
+inline double time_frames(platform::World& world, int frames) {
+    const auto t0 = SteadyClock::now();
+    run_frames(world, frames);
+    return seconds_since(t0) / frames * 1e6;
+}
 
 /// What the command line asked for.
 struct Options {

@@ -23,10 +23,8 @@ Figures run_behaviours(int n, int warmup, int measured) {
     tickers.reserve(n);
     for (int i = 0; i < n; ++i)
         tickers.push_back(world.create_object("Ticker").add_component<Ticker>());
-    for (int f = 0; f < warmup; ++f) world.step(kFrame_s);
-    const auto t0 = SteadyClock::now();
-    for (int f = 0; f < measured; ++f) world.step(kFrame_s);
-    const double total_s = seconds_since(t0);
+    run_frames(world, warmup);
+    const double frame_us = time_frames(world, measured);
 
     // Every behaviour must have run every frame, or the figure means nothing.
     const float want = kFrame_s * static_cast<float>(warmup + measured);
@@ -35,7 +33,6 @@ Figures run_behaviours(int n, int warmup, int measured) {
         if (std::abs(t->elapsed_s - want) > 1e-3f * want) ++wrong;
 
     Figures f;
-    const double frame_us = total_s / measured * 1e6;
     f.add("us_per_frame", frame_us);
     f.add("ns_per_update", frame_us * 1e3 / n);
     f.add("wrong_totals", wrong);

@@ -146,12 +146,10 @@ Figures run_paths(int per_frame, int warmup, int measured) {
     asker->nav = &nav;
     asker->points = &points;
     asker->per_frame = per_frame;
-    for (int f = 0; f < warmup; ++f) w.step(kFrame_s);
+    run_frames(w, warmup);
     asker->paths = asker->complete = asker->corners_total = 0;
     asker->path_s = 0.0;
-    const auto t0 = SteadyClock::now();
-    for (int f = 0; f < measured; ++f) w.step(kFrame_s);
-    const double frame_us = seconds_since(t0) / measured * 1e6;
+    const double frame_us = time_frames(w, measured);
     Figures f;
     f.add("us_per_path", asker->path_s / static_cast<double>(asker->paths) * 1e6);
     f.add("us_per_frame", frame_us);
@@ -189,10 +187,8 @@ Figures run_crowd(int agents, int warmup, int measured) {
     Navigation& nav = w.service<Navigation>();
     const std::vector<Vec3> points = mesh_points(nav, kPointPool);
     // The level alone, for reference: what every frame costs without any agent.
-    for (int f = 0; f < warmup; ++f) w.step(kFrame_s);
-    auto t0 = SteadyClock::now();
-    for (int f = 0; f < measured; ++f) w.step(kFrame_s);
-    const double empty_us = seconds_since(t0) / measured * 1e6;
+    run_frames(w, warmup);
+    const double empty_us = time_frames(w, measured);
 
     Director* director = w.create_object("Director").add_component<Director>();
     director->points = &points;
@@ -202,12 +198,10 @@ Figures run_crowd(int agents, int warmup, int measured) {
         o.set_position(points[rng.range(0, static_cast<int>(points.size()))]);
         director->agents.push_back(o.add_component<NavMeshAgent>());
     }
-    for (int f = 0; f < warmup; ++f) w.step(kFrame_s);
+    run_frames(w, warmup);
     director->arrivals = 0;
     director->retarget_s = 0.0;
-    t0 = SteadyClock::now();
-    for (int f = 0; f < measured; ++f) w.step(kFrame_s);
-    const double frame_us = seconds_since(t0) / measured * 1e6;
+    const double frame_us = time_frames(w, measured);
     int on_mesh = 0;
     for (NavMeshAgent* a : director->agents) on_mesh += a->is_on_navmesh() ? 1 : 0;
 

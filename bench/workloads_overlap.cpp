@@ -59,13 +59,6 @@ public:
     }
 };
 
-double time_frames(World& world, int warmup, int measured) {
-    for (int f = 0; f < warmup; ++f) world.step(kFrame_s);
-    const auto t0 = SteadyClock::now();
-    for (int f = 0; f < measured; ++f) world.step(kFrame_s);
-    return seconds_since(t0) / measured * 1e6;
-}
-
 Figures run_overlap(int boxes, int searchers, size_t max_results, int warmup, int measured) {
     World world(1);
     Random rng(7);
@@ -79,7 +72,8 @@ Figures run_overlap(int boxes, int searchers, size_t max_results, int warmup, in
     physics.sync_transforms();
 
     Figures f;
-    const double base_us = time_frames(world, warmup, measured);
+    run_frames(world, warmup);
+    const double base_us = time_frames(world, measured);
     f.add("m0_us_per_frame", base_us);
     if (searchers == 0) return f;
 
@@ -94,9 +88,9 @@ Figures run_overlap(int boxes, int searchers, size_t max_results, int warmup, in
         s->physics = &physics;
         all.push_back(s);
     }
-    for (int fr = 0; fr < warmup; ++fr) world.step(kFrame_s);
+    run_frames(world, warmup);
     for (Searcher* s : all) s->queries = s->results = 0, s->query_s = 0.0;
-    const double us = time_frames(world, 0, measured);
+    const double us = time_frames(world, measured);
 
     int64_t queries = 0, results = 0;
     double query_s = 0.0;

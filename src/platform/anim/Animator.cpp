@@ -184,8 +184,12 @@ void Animator::play(std::string_view state, int layer, float normalized_time) {
 
 void Animator::set_speed(float speed) {
     speed_ = speed;
-    if (!(speed >= 0.0f))
-        warn_once("speed", cat(where(), ": speed ", speed, " reads as 0 (no reverse playback)"));
+    warn_if_negative_speed();
+}
+
+void Animator::warn_if_negative_speed() const {
+    if (!(speed_ >= 0.0f))
+        warn_once("speed", cat(where(), ": speed ", speed_, " reads as 0 (no reverse playback)"));
 }
 
 const std::string& Animator::current_state(int layer) const {
@@ -296,8 +300,7 @@ void Animator::move(size_t layer, double clip_s) {
 
 void Animator::advance(float dt_s) {
     if (!controller_ || !is_active_and_enabled() || !(dt_s > 0.0f)) return;
-    if (!(speed_ >= 0.0f))
-        warn_once("speed", cat(where(), ": speed ", speed_, " reads as 0 (no reverse playback)"));
+    warn_if_negative_speed();
     const Handle<Animator> self(this);
     // Keeps the setup alive (its events are referenced below) if a handler replaces it.
     const std::shared_ptr<const AnimatorController> setup = controller_;

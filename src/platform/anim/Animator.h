@@ -104,6 +104,8 @@ private:
     void fire(const AnimState& state, const AnimEvent& event);
     /// Logs the warning once per key for this animator.
     void warn_once(const std::string& key, const std::string& text) const;
+    /// A speed below 0 (or not a number) is reported once.
+    void warn_if_negative_speed() const;
     std::string where() const;
 
     AnimatorControllerField controller_field_;

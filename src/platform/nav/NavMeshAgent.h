@@ -3,6 +3,7 @@
 // other agents by the crowd of the Navigation service each frame (after every on_update). It
 // writes its crowd position back to the object (y follows the mesh surface), and follows the
 // object when code moves it.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -98,7 +99,7 @@ private:
     int tried_generation_ = -1;
     Vec3 tried_position_{std::numeric_limits<float>::quiet_NaN()};
     // Parameters as last given to the crowd.
-    float pushed_[6] = {-1, -1, -1, -1, -1, -1};
+    std::array<float, 6> pushed_ = {-1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace platform

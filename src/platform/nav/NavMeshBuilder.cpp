@@ -50,21 +50,13 @@ protected:
     }
 };
 
-struct HeightfieldFree {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+// Owns a Recast object and frees it with Recast's own function.
+template <typename T, void (*Free)(T*)>
+struct RecastFree {
+    void operator()(T* p) const { Free(p); }
 };
-struct CompactFree {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContoursFree {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshFree {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailFree {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
+template <typename T, void (*Free)(T*)>
+using RecastPtr = std::unique_ptr<T, RecastFree<T, Free>>;
 
 // What every tile of one build shares.
 struct Shared {
@@ -102,7 +94,7 @@ bool build_tile(const Shared& s, const TileJob& job, NavMeshTileData& out, std::
         return false;
     };
 
-    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+    RecastPtr<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, size, size, bmin, bmax, cs, ch))
         return fail("heightfield");
 
@@ -134,7 +126,7 @@ bool build_tile(const Shared& s, const TileJob& job, NavMeshTileData& out, std::
     rcFilterLedgeSpans(&ctx, s.walkable_height, s.walkable_climb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, s.walkable_height, *hf);
 
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, s.walkable_height, s.walkable_climb, *hf, *chf))
         return fail("compact heightfield");
     hf.reset();
@@ -172,15 +164,15 @@ bool build_tile(const Shared& s, const TileJob& job, NavMeshTileData& out, std::
     }
     if (!regions) return fail("regions");
 
-    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+    RecastPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
     const int max_edge = std::max(1, static_cast<int>(kEdgeMaxLen / cs));
     if (!cset || !rcBuildContours(&ctx, *chf, kEdgeMaxError, max_edge, *cset))
         return fail("contours");
     if (cset->nconts == 0) return true;
 
-    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+    RecastPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kMaxVertsPerPoly, *pmesh)) return fail("polygons");
-    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * kDetailSampleCells,
                                          ch * kDetailMaxErrorCells, *dmesh))
         return fail("detail mesh");

@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -382,32 +383,21 @@ struct Navigation::Impl {
         }
     }
 
-    static void remember_params(NavMeshAgent& a) {
-        const float now[6] = {a.speed,
-                              a.acceleration,
-                              a.radius,
-                              a.height,
-                              static_cast<float>(a.avoidance_quality),
-                              a.angular_speed};
-        std::copy(std::begin(now), std::end(now), a.pushed_);
-    }
-    static bool params_changed(const NavMeshAgent& a) {
-        const float now[6] = {a.speed,
-                              a.acceleration,
-                              a.radius,
-                              a.height,
-                              static_cast<float>(a.avoidance_quality),
-                              a.angular_speed};
-        // Written so that a NaN field counts as changed (and gets sanitized).
-        for (int i = 0; i < 6; ++i)
-            if (!(now[i] == a.pushed_[i])) return true;
-        return false;
+    // The fields the crowd holds, as pushed_ keeps them.
+    static std::array<float, 6> params_now(const NavMeshAgent& a) {
+        return {a.speed,
+                a.acceleration,
+                a.radius,
+                a.height,
+                static_cast<float>(a.avoidance_quality),
+                a.angular_speed};
     }
 
     void push_params(NavMeshAgent& a) {
-        if (!params_changed(a)) return;
+        // Compared element by element, so a NaN field counts as changed (and gets sanitized).
+        if (params_now(a) == a.pushed_) return;
         sanitize(a);
-        remember_params(a);
+        a.pushed_ = params_now(a);
         if (a.crowd_index_ < 0) return;
         if (a.radius > crowd_radius) {
             remake_crowd(crowd_capacity, a.radius);

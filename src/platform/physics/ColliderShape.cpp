@@ -26,17 +26,6 @@ Vec3 WorldShape::axis_dir() const {
     return rotation * a;
 }
 
-int WorldShape::mesh_triangle_count() const {
-    if (!vertices || !indices) return 0;
-    const int n = static_cast<int>(vertices->size());
-    int count = 0;
-    for (size_t t = 0; t + 2 < indices->size(); t += 3) {
-        const int* i = &(*indices)[t];
-        if (i[0] >= 0 && i[0] < n && i[1] >= 0 && i[1] < n && i[2] >= 0 && i[2] < n) ++count;
-    }
-    return count;
-}
-
 namespace {
 
 template <typename Fn>

@@ -42,8 +42,6 @@ struct WorldShape {
     Vec3 axis_dir() const;
     /// Mesh vertex i in world space.
     Vec3 mesh_vertex(int i) const { return centre + rotation * ((*vertices)[i] * scale); }
-    /// Number of whole, in-range triangles of a mesh.
-    int mesh_triangle_count() const;
 };
 
 /// World bounds of the shape.

@@ -79,7 +79,6 @@ public:
 
     // For tests and diagnostics.
     bool has_grid() const { return grid_.cells > 0; }
-    size_t loose_count() const { return loose_.size(); }
 
 private:
     struct Grid {

@@ -1073,14 +1073,21 @@ Unit* PhysicsBackend::ready(Rigidbody& rb) {
     return u;
 }
 
-void PhysicsBackend::add_force(Unit& u, const Vec3& force, ForceMode mode) {
-    if (u.fields.kinematic) return;
-    if (!finite(force)) {
-        log_warning("Rigidbody on '", path_of(u.data), "': a force that is not a number; ignored");
-        return;
+btRigidBody* PhysicsBackend::pushable(Unit& u, bool numbers, const char* what) {
+    if (u.fields.kinematic) return nullptr;
+    if (!numbers) {
+        log_warning("Rigidbody on '", path_of(u.data), "': ", what,
+                    " that is not a number; ignored");
+        return nullptr;
     }
     btRigidBody* b = u.rigid();
     b->activate(true);
+    return b;
+}
+
+void PhysicsBackend::add_force(Unit& u, const Vec3& force, ForceMode mode) {
+    btRigidBody* b = pushable(u, finite(force), "a force");
+    if (!b) return;
     const btVector3 f = bt(force);
     switch (mode) {
         case ForceMode::Force:
@@ -1099,13 +1106,8 @@ void PhysicsBackend::add_force(Unit& u, const Vec3& force, ForceMode mode) {
 }
 
 void PhysicsBackend::add_torque(Unit& u, const Vec3& torque, ForceMode mode) {
-    if (u.fields.kinematic) return;
-    if (!finite(torque)) {
-        log_warning("Rigidbody on '", path_of(u.data), "': a torque that is not a number; ignored");
-        return;
-    }
-    btRigidBody* b = u.rigid();
-    b->activate(true);
+    btRigidBody* b = pushable(u, finite(torque), "a torque");
+    if (!b) return;
     const btVector3 t = bt(torque);
     // Modes that ignore mass work through the inertia: torque = I × angular acceleration.
     const btMatrix3x3& inv_i = b->getInvInertiaTensorWorld();
@@ -1130,14 +1132,8 @@ void PhysicsBackend::add_torque(Unit& u, const Vec3& torque, ForceMode mode) {
 }
 
 void PhysicsBackend::add_force_at(Unit& u, const Vec3& force, const Vec3& point, ForceMode mode) {
-    if (u.fields.kinematic) return;
-    if (!finite(force) || !finite(point)) {
-        log_warning("Rigidbody on '", path_of(u.data),
-                    "': a force or point that is not a number; ignored");
-        return;
-    }
-    btRigidBody* b = u.rigid();
-    b->activate(true);
+    btRigidBody* b = pushable(u, finite(force) && finite(point), "a force or point");
+    if (!b) return;
     const btVector3 rel = bt(point) - b->getCenterOfMassPosition();
     const btVector3 f = bt(force);
     switch (mode) {
@@ -1157,15 +1153,8 @@ void PhysicsBackend::add_force_at(Unit& u, const Vec3& force, const Vec3& point,
 }
 
 void PhysicsBackend::set_velocity(Unit& u, const Vec3& v) {
-    if (u.fields.kinematic) return;
-    if (!finite(v)) {
-        log_warning("Rigidbody on '", path_of(u.data),
-                    "': a velocity that is not a number; ignored");
-        return;
-    }
-    btRigidBody* b = u.rigid();
-    b->setLinearVelocity(bt(v) * b->getLinearFactor());
-    b->activate(true);
+    if (btRigidBody* b = pushable(u, finite(v), "a velocity"))
+        b->setLinearVelocity(bt(v) * b->getLinearFactor());
 }
 
 }  // namespace platform::physics_detail

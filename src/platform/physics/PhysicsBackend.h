@@ -232,6 +232,9 @@ public:
     // Bodies.
     /// The body unit brought up to date with its fields, or null when not in the world.
     Unit* ready(Rigidbody& rb);
+    /// The unit's body, woken, for code to push; null for a kinematic body, or when `numbers`
+    /// is false (logged: "<what> that is not a number; ignored").
+    btRigidBody* pushable(Unit& u, bool numbers, const char* what);
     void add_force(Unit& u, const Vec3& force, ForceMode mode);
     void add_torque(Unit& u, const Vec3& torque, ForceMode mode);
     void add_force_at(Unit& u, const Vec3& force, const Vec3& point, ForceMode mode);

@@ -161,16 +161,14 @@ void PhysicsBackend::deliver_contacts() {
             Collider* self = r.collider[s].get();
             if (!self) continue;
             if (ev.kind != kEnter && !r.told[s]) continue;
-            if (ev.kind != kExit) {
-                // A side that left the world during this delivery hears nothing more of the
-                // pair; its exit follows after the next step.
-                Collider* other = r.collider[1 - s].get();
-                if (!self->physics_entry() || !other || !other->physics_entry()) continue;
-            }
+            Collider* other = r.collider[1 - s].get();
+            // A side that left the world during this delivery hears nothing more of the pair;
+            // its exit follows after the next step.
+            if (ev.kind != kExit && (!self->physics_entry() || !other || !other->physics_entry()))
+                continue;
             const SceneObject me = self->object();
             if (!me.active_in_hierarchy()) continue;
             if (ev.kind == kEnter) r.told[s] = true;
-            Collider* other = r.collider[1 - s].get();
             const Handle<Collider> other_handle = r.collider[1 - s];
             const Handle<Rigidbody> other_body(other ? other->attached_rigidbody() : nullptr);
             Contact ct;

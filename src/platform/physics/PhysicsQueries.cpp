@@ -419,7 +419,7 @@ void PhysicsBackend::ignore(Collider& a, Collider& b, bool on) {
         return;
     }
     if (ea == eb) return;
-    const bool has = std::find(ea->ignored.begin(), ea->ignored.end(), eb) != ea->ignored.end();
+    const bool has = ignoring(a, b);
     if (on) {
         if (!has) {
             ea->ignored.push_back(eb);

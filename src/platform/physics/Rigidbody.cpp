@@ -124,13 +124,9 @@ Vec3 Rigidbody::angular_velocity() const {
 
 void Rigidbody::set_angular_velocity(const Vec3& w) {
     auto* u = ready();
-    if (!u || u->fields.kinematic) return;
-    if (!physics_detail::finite(w)) {
-        log_warning("Rigidbody on '", object().path(), "': a spin that is not a number; ignored");
-        return;
-    }
-    u->rigid()->setAngularVelocity(physics_detail::bt(w) * u->rigid()->getAngularFactor());
-    u->rigid()->activate(true);
+    if (!u) return;
+    if (btRigidBody* b = physics_->backend().pushable(*u, physics_detail::finite(w), "a spin"))
+        b->setAngularVelocity(physics_detail::bt(w) * b->getAngularFactor());
 }
 
 Vec2 Rigidbody::velocity_2d() const {

@@ -127,12 +127,19 @@ void VehicleDrive::warn_once(int bit, const std::string& text) {
     log_warning("VehicleDrive on '", object().path(), "': ", text);
 }
 
-void VehicleDrive::on_start() {
-    body_ = get_component<Rigidbody>();
-    if (!body_)
+Rigidbody* VehicleDrive::find_body() {
+    if (Rigidbody* rb = body_.get()) return rb;
+    Rigidbody* rb = get_component<Rigidbody>();
+    body_ = rb;
+    if (!rb)
         warn_once(kWarnBody,
                   "needs a Rigidbody on the same object (and a collider for the "
                   "car's body); the car does not drive until one is added");
+    return rb;
+}
+
+void VehicleDrive::on_start() {
+    find_body();
 }
 
 void VehicleDrive::on_disable() {
@@ -302,17 +309,8 @@ bool VehicleDrive::cast_wheel(const Vec3& mount, const Vec3& down, float length,
 }
 
 void VehicleDrive::on_fixed_update() {
-    Rigidbody* rb = body_.get();
-    if (!rb) {
-        rb = get_component<Rigidbody>();
-        body_ = rb;
-        if (!rb) {
-            warn_once(kWarnBody,
-                      "needs a Rigidbody on the same object (and a collider for the "
-                      "car's body); the car does not drive until one is added");
-            return;
-        }
-    }
+    Rigidbody* rb = find_body();
+    if (!rb) return;
     read_input();
     const SceneObject self = object();
     const Vec3 up = self.up();
@@ -323,7 +321,7 @@ void VehicleDrive::on_fixed_update() {
         grounded_ = 0;
         for (WheelState& w : wheels_) w.grounded = false;
         brake_ = 0.0f;
-        update_readouts(velocity, forward, up);
+        update_readouts(velocity, forward);
         return;
     }
 
@@ -455,10 +453,10 @@ void VehicleDrive::on_fixed_update() {
     if (grounded_ > 0 && tu.downforce > 0.0f)
         rb->add_force(-up * (tu.downforce * glm::dot(velocity, velocity)));
 
-    update_readouts(velocity, forward, up);
+    update_readouts(velocity, forward);
 }
 
-void VehicleDrive::update_readouts(const Vec3& velocity, const Vec3& forward, const Vec3&) {
+void VehicleDrive::update_readouts(const Vec3& velocity, const Vec3& forward) {
     speed_ = glm::length(velocity);
     forward_speed_ = glm::dot(velocity, forward);
     const float range = kRedlineRpm - kIdleRpm;

@@ -110,11 +110,13 @@ public:
 
 private:
     struct Tuning;  // the fields made safe for this step
+    /// The car's body, looked up again while it has none (reported once).
+    Rigidbody* find_body();
     void read_input();
     bool cast_wheel(const Vec3& mount, const Vec3& down, float length, RaycastHit& hit) const;
     Tuning tuning(float mass, float dt_s);
     void warn_once(int bit, const std::string& text);
-    void update_readouts(const Vec3& velocity, const Vec3& forward, const Vec3& up);
+    void update_readouts(const Vec3& velocity, const Vec3& forward);
     void place_wheel_visuals();
 
     Handle<Rigidbody> body_;

@@ -15,17 +15,12 @@
 #include "platform/physics/PhysicsBackend.h"
 
 using namespace platform;
+using physics_test::names;
 using physics_test::PhysicsFixture;
 
 namespace {
 
 constexpr float kTolerance = 0.01f;
-
-std::vector<std::string> names(const std::vector<Collider*>& found) {
-    std::vector<std::string> out;
-    for (Collider* c : found) out.push_back(c->object().name());
-    return out;
-}
 
 class LayerIndexQueries : public PhysicsFixture {
 protected:

@@ -24,6 +24,12 @@ std::vector<std::string> ContactLog::runs() const {
     return out;
 }
 
+std::vector<std::string> names(const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->object().name());
+    return out;
+}
+
 SceneObject PhysicsFixture::box(const std::string& name, const Vec3& pos, const Vec3& size,
                                 int layer) {
     SceneObject o = world().create_object(name);

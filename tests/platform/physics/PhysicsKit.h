@@ -36,6 +36,9 @@ private:
     void log(const char* what, const platform::Contact& c);
 };
 
+/// The object names of what a query found, in its order.
+std::vector<std::string> names(const std::vector<platform::Collider*>& found);
+
 class PhysicsFixture : public testing_support::WorldFixture {
 protected:
     platform::Physics& physics() { return world().service<platform::Physics>(); }

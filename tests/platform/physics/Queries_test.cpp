@@ -5,15 +5,10 @@
 #include "platform/physics/MeshCollider.h"
 
 using namespace platform;
+using physics_test::names;
 using physics_test::PhysicsFixture;
 
 namespace {
-
-std::vector<std::string> names(const std::vector<Collider*>& found) {
-    std::vector<std::string> out;
-    for (Collider* c : found) out.push_back(c->object().name());
-    return out;
-}
 
 class Queries : public PhysicsFixture {
 protected:
