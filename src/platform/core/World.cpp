@@ -92,11 +92,13 @@ void World::register_subtree(ObjectData* d) {
 }
 
 void World::register_behaviours(ObjectData* d) {
-    for_each_behaviour(d, [&](Behaviour& b) {
-        if (b.hooks_ & kHookUpdate) update_.push_back(&b);
-        if (b.hooks_ & kHookFixedUpdate) fixed_update_.push_back(&b);
-        if (b.hooks_ & kHookLateUpdate) late_update_.push_back(&b);
-    });
+    for_each_behaviour(d, [&](Behaviour& b) { register_behaviour(b); });
+}
+
+void World::register_behaviour(Behaviour& b) {
+    if (b.hooks_ & kHookUpdate) update_.push_back(&b);
+    if (b.hooks_ & kHookFixedUpdate) fixed_update_.push_back(&b);
+    if (b.hooks_ & kHookLateUpdate) late_update_.push_back(&b);
 }
 
 void World::discard_staged(SceneObject staged_root) {
@@ -108,9 +110,7 @@ void World::discard_staged(SceneObject staged_root) {
 void World::on_component_added(ObjectData* d, Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
-    if (b->hooks_ & kHookUpdate) update_.push_back(b);
-    if (b->hooks_ & kHookFixedUpdate) fixed_update_.push_back(b);
-    if (b->hooks_ & kHookLateUpdate) late_update_.push_back(b);
+    register_behaviour(*b);
     if (d->active_in_hierarchy && !d->destroying) {
         if (!b->created_) {
             b->created_ = true;
