@@ -116,6 +116,7 @@ void Scheduler::schedule_call(Behaviour& owner, std::string_view op, float delay
     if (!owner.object().active_in_hierarchy()) return;  // like a call cancelled at once
     if (!std::isfinite(delay_s) || delay_s < 0.0f) delay_s = 0.0f;
     const uint32_t index = new_entry(owner, Kind::Call, op);
+    entries_[index].op = o;
     entries_[index].repeat_s = repeat_s;
     push_timed(index, world_.clock().time() + delay_s);
 }
@@ -229,14 +230,13 @@ void Scheduler::run_call(uint32_t index) {
         free_entry(index);
         return;
     }
-    const std::string op = entries_[index].name;
+    const OpInfo* op = entries_[index].op;
     const float repeat_s = entries_[index].repeat_s;
     if (repeat_s > 0.0f)
         push_timed(index, entries_[index].due + repeat_s);
     else
         free_entry(index);
-    // The op was checked when scheduled; look it up again in case the type changed.
-    if (const OpInfo* o = b->type() ? b->type()->find_op(op) : nullptr) o->call(*b, Value());
+    op->call(*b, Value());
 }
 
 void Scheduler::run_due() {

@@ -16,6 +16,7 @@ namespace platform {
 
 class Behaviour;
 class World;
+struct OpInfo;
 
 class Scheduler {
 public:
@@ -63,6 +64,7 @@ private:
         WaitKind wait = WaitKind::None;
         SlotId owner{};
         std::string name;
+        const OpInfo* op = nullptr;  // calls: the operation, found once when scheduled
         double due = 0.0;
         uint64_t seq = 0;  // order of the current wait; stale queue items carry an older one
         int64_t frame = 0;  // frame in which the current wait began
