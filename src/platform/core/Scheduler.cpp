@@ -121,12 +121,16 @@ void Scheduler::schedule_call(Behaviour& owner, std::string_view op, float delay
     push_timed(index, world_.clock().time() + delay_s);
 }
 
-void Scheduler::cancel_calls(Behaviour& owner, std::string_view op) {
-    const std::vector<uint32_t> mine = owner.scheduled_;
+void Scheduler::free_matching(Behaviour& owner, Kind kind, std::string_view name) {
+    const std::vector<uint32_t> mine = owner.scheduled_;  // free_entry edits the owner's list
     for (uint32_t i : mine) {
         const Entry& e = entries_[i];
-        if (e.kind == Kind::Call && (op.empty() || e.name == op)) free_entry(i);
+        if (e.kind == kind && (name.empty() || e.name == name)) free_entry(i);
     }
+}
+
+void Scheduler::cancel_calls(Behaviour& owner, std::string_view op) {
+    free_matching(owner, Kind::Call, op);
 }
 
 bool Scheduler::has_call(const Behaviour& owner, std::string_view op) const {
@@ -155,11 +159,7 @@ void Scheduler::start(Behaviour& owner, std::string_view name, Sequence sequence
 }
 
 void Scheduler::stop_sequences(Behaviour& owner, std::string_view name) {
-    const std::vector<uint32_t> mine = owner.scheduled_;
-    for (uint32_t i : mine) {
-        const Entry& e = entries_[i];
-        if (e.kind == Kind::Sequence && (name.empty() || e.name == name)) free_entry(i);
-    }
+    free_matching(owner, Kind::Sequence, name);
 }
 
 int Scheduler::count_sequences(const Behaviour& owner, std::string_view name) const {

@@ -81,6 +81,8 @@ private:
 
     uint32_t new_entry(Behaviour& owner, Kind kind, std::string_view name);
     void free_entry(uint32_t index);
+    /// Frees owner's entries of the kind named `name` (all of the kind when name is empty).
+    void free_matching(Behaviour& owner, Kind kind, std::string_view name);
     void push_timed(uint32_t index, double due);
     void set_wait(uint32_t index, WaitKind kind, std::coroutine_handle<> leaf);
     void resume(uint32_t index);
