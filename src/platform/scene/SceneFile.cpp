@@ -134,8 +134,6 @@ struct SceneBuilder::Context : LoadContext {
     std::string file;
     bool is_template = false;
     std::vector<SceneObject> roots;  // scene roots, or the template's root
-    // What the codec is reading now, for error texts.
-    std::string object_path;
 
     SceneObject resolve(std::string_view path, std::string& error) override {
         if (path.empty()) {
@@ -483,7 +481,6 @@ void SceneBuilder::apply_fields() {
                 error(*p.ctx, p.object_path, where, "unknown field");
                 continue;
             }
-            p.ctx->object_path = p.object_path;
             std::string err = f->load(*c, value, *p.ctx);
             if (!err.empty()) error(*p.ctx, p.object_path, where, err);
         }
