@@ -73,7 +73,6 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
 void TemplateLibrary::set_dir(std::filesystem::path dir) {
     dir_ = std::move(dir);
     cache_.clear();
-    errors_.clear();
 }
 
 std::filesystem::path TemplateLibrary::file_of(std::string_view name) const {
@@ -83,8 +82,9 @@ std::filesystem::path TemplateLibrary::file_of(std::string_view name) const {
 const Json* TemplateLibrary::get(std::string_view name, std::string& error) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
-        std::optional<Json> j;
-        std::string err;
+        Parsed parsed;
+        std::optional<Json>& j = parsed.json;
+        std::string& err = parsed.error;
         const bool safe_name = !name.empty() && name.find('/') == std::string_view::npos &&
                                name.find('\\') == std::string_view::npos && name != "." &&
                                name != "..";
@@ -102,14 +102,13 @@ const Json* TemplateLibrary::get(std::string_view name, std::string& error) {
                 err = "template '" + std::string(name) + "': " + err;
             }
         }
-        it = cache_.emplace(std::string(name), std::move(j)).first;
-        errors_[std::string(name)] = err;
+        it = cache_.emplace(std::string(name), std::move(parsed)).first;
     }
-    if (!it->second) {
-        error = errors_[std::string(name)];
+    if (!it->second.json) {
+        error = it->second.error;
         return nullptr;
     }
-    return &*it->second;
+    return &*it->second.json;
 }
 
 std::vector<std::string> TemplateLibrary::names() const {

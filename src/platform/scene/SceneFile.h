@@ -39,9 +39,12 @@ public:
     void clear() { cache_.clear(); }
 
 private:
+    struct Parsed {
+        std::optional<Json> json;
+        std::string error;  // why json is empty
+    };
     std::filesystem::path dir_;
-    std::map<std::string, std::optional<Json>, std::less<>> cache_;
-    std::map<std::string, std::string, std::less<>> errors_;
+    std::map<std::string, Parsed, std::less<>> cache_;
 };
 
 /// A section of a scene file besides "objects" (navigation settings, physics layers...),
