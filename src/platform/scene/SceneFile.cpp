@@ -193,6 +193,15 @@ SceneBuilder::~SceneBuilder() = default;
 SceneBuilder::SceneBuilder(World& world, TemplateLibrary& templates)
     : world_(world), templates_(templates) {}
 
+SceneBuilder::Context& SceneBuilder::new_context(std::string file, bool is_template) {
+    auto owner = std::make_unique<Context>();
+    owner->builder = this;
+    owner->file = std::move(file);
+    owner->is_template = is_template;
+    contexts_.push_back(std::move(owner));
+    return *contexts_.back();
+}
+
 void SceneBuilder::error(const Context& ctx, const std::string& object, const std::string& field,
                          const std::string& message) {
     errors_.push_back({ctx.file, object, field, message});
@@ -200,11 +209,7 @@ void SceneBuilder::error(const Context& ctx, const std::string& object, const st
 
 std::optional<std::vector<SceneObject>> SceneBuilder::build_scene(const Json& doc,
                                                                   const std::string& file) {
-    auto ctx_owner = std::make_unique<Context>();
-    Context& ctx = *ctx_owner;
-    ctx.builder = this;
-    ctx.file = file;
-    contexts_.push_back(std::move(ctx_owner));
+    Context& ctx = new_context(file, false);
 
     if (!doc.is_object()) {
         error(ctx, "", "", "a scene file holds one JSON object with \"objects\"");
@@ -239,11 +244,7 @@ std::optional<std::vector<SceneObject>> SceneBuilder::build_scene(const Json& do
 }
 
 SceneObject SceneBuilder::build_template(std::string_view name) {
-    auto ctx_owner = std::make_unique<Context>();
-    Context& ctx = *ctx_owner;
-    ctx.builder = this;
-    ctx.file = templates_.file_of(name).string();
-    contexts_.push_back(std::move(ctx_owner));
+    Context& ctx = new_context(templates_.file_of(name).string(), false);
     Json instance = {{"template", std::string(name)}};
     SceneObject root = build_object(instance, ctx, {}, "", 0);
     apply_fields();
@@ -295,12 +296,7 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
             error(ctx, path, "template", "template '" + tname + "' must not itself be an instance");
             return {};
         }
-        auto owner = std::make_unique<Context>();
-        tctx = owner.get();
-        tctx->builder = this;
-        tctx->file = templates_.file_of(tname).string();
-        tctx->is_template = true;
-        contexts_.push_back(std::move(owner));
+        tctx = &new_context(templates_.file_of(tname).string(), true);
         template_stack_.push_back(tname);
         // The template's own paths start at its root, whatever the instance is called.
         obj = build_object(*tj, *tctx, parent, parent_path, depth + 1);

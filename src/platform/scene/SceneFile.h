@@ -73,6 +73,7 @@ private:
         Context* ctx;
         std::string object_path;
     };
+    Context& new_context(std::string file, bool is_template);
     SceneObject build_object(const Json& j, Context& ctx, SceneObject parent,
                              const std::string& parent_path, int depth);
     void apply_fields();
