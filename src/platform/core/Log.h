@@ -63,32 +63,25 @@ private:
     std::vector<LogLine> lines_;
 };
 
-namespace detail {
+/// Builds a string from its arguments with operator<<.
 template <typename... Args>
 std::string cat(const Args&... args) {
     std::ostringstream out;
     (out << ... << args);
     return out.str();
 }
-}  // namespace detail
-
-/// Builds a string from its arguments with operator<<.
-template <typename... Args>
-std::string cat(const Args&... args) {
-    return detail::cat(args...);
-}
 
 template <typename... Args>
 void log_info(const Args&... args) {
-    Log::write(LogLevel::Info, detail::cat(args...));
+    Log::write(LogLevel::Info, platform::cat(args...));
 }
 template <typename... Args>
 void log_warning(const Args&... args) {
-    Log::write(LogLevel::Warning, detail::cat(args...));
+    Log::write(LogLevel::Warning, platform::cat(args...));
 }
 template <typename... Args>
 void log_error(const Args&... args) {
-    Log::write(LogLevel::Error, detail::cat(args...));
+    Log::write(LogLevel::Error, platform::cat(args...));
 }
 
 }  // namespace platform

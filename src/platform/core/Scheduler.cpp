@@ -116,16 +116,21 @@ void Scheduler::schedule_call(Behaviour& owner, std::string_view op, float delay
     if (!owner.object().active_in_hierarchy()) return;  // like a call cancelled at once
     if (!std::isfinite(delay_s) || delay_s < 0.0f) delay_s = 0.0f;
     const uint32_t index = new_entry(owner, Kind::Call, op);
+    entries_[index].op = o;
     entries_[index].repeat_s = repeat_s;
     push_timed(index, world_.clock().time() + delay_s);
 }
 
-void Scheduler::cancel_calls(Behaviour& owner, std::string_view op) {
-    const std::vector<uint32_t> mine = owner.scheduled_;
+void Scheduler::free_matching(Behaviour& owner, Kind kind, std::string_view name) {
+    const std::vector<uint32_t> mine = owner.scheduled_;  // free_entry edits the owner's list
     for (uint32_t i : mine) {
         const Entry& e = entries_[i];
-        if (e.kind == Kind::Call && (op.empty() || e.name == op)) free_entry(i);
+        if (e.kind == kind && (name.empty() || e.name == name)) free_entry(i);
     }
+}
+
+void Scheduler::cancel_calls(Behaviour& owner, std::string_view op) {
+    free_matching(owner, Kind::Call, op);
 }
 
 bool Scheduler::has_call(const Behaviour& owner, std::string_view op) const {
@@ -154,11 +159,7 @@ void Scheduler::start(Behaviour& owner, std::string_view name, Sequence sequence
 }
 
 void Scheduler::stop_sequences(Behaviour& owner, std::string_view name) {
-    const std::vector<uint32_t> mine = owner.scheduled_;
-    for (uint32_t i : mine) {
-        const Entry& e = entries_[i];
-        if (e.kind == Kind::Sequence && (name.empty() || e.name == name)) free_entry(i);
-    }
+    free_matching(owner, Kind::Sequence, name);
 }
 
 int Scheduler::count_sequences(const Behaviour& owner, std::string_view name) const {
@@ -229,14 +230,13 @@ void Scheduler::run_call(uint32_t index) {
         free_entry(index);
         return;
     }
-    const std::string op = entries_[index].name;
+    const OpInfo* op = entries_[index].op;
     const float repeat_s = entries_[index].repeat_s;
     if (repeat_s > 0.0f)
         push_timed(index, entries_[index].due + repeat_s);
     else
         free_entry(index);
-    // The op was checked when scheduled; look it up again in case the type changed.
-    if (const OpInfo* o = b->type() ? b->type()->find_op(op) : nullptr) o->call(*b, Value());
+    op->call(*b, Value());
 }
 
 void Scheduler::run_due() {

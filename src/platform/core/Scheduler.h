@@ -16,6 +16,7 @@ namespace platform {
 
 class Behaviour;
 class World;
+struct OpInfo;
 
 class Scheduler {
 public:
@@ -63,6 +64,7 @@ private:
         WaitKind wait = WaitKind::None;
         SlotId owner{};
         std::string name;
+        const OpInfo* op = nullptr;  // calls: the operation, found once when scheduled
         double due = 0.0;
         uint64_t seq = 0;  // order of the current wait; stale queue items carry an older one
         int64_t frame = 0;  // frame in which the current wait began
@@ -79,6 +81,8 @@ private:
 
     uint32_t new_entry(Behaviour& owner, Kind kind, std::string_view name);
     void free_entry(uint32_t index);
+    /// Frees owner's entries of the kind named `name` (all of the kind when name is empty).
+    void free_matching(Behaviour& owner, Kind kind, std::string_view name);
     void push_timed(uint32_t index, double due);
     void set_wait(uint32_t index, WaitKind kind, std::coroutine_handle<> leaf);
     void resume(uint32_t index);

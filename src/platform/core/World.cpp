@@ -92,11 +92,13 @@ void World::register_subtree(ObjectData* d) {
 }
 
 void World::register_behaviours(ObjectData* d) {
-    for_each_behaviour(d, [&](Behaviour& b) {
-        if (b.hooks_ & kHookUpdate) update_.push_back(&b);
-        if (b.hooks_ & kHookFixedUpdate) fixed_update_.push_back(&b);
-        if (b.hooks_ & kHookLateUpdate) late_update_.push_back(&b);
-    });
+    for_each_behaviour(d, [&](Behaviour& b) { register_behaviour(b); });
+}
+
+void World::register_behaviour(Behaviour& b) {
+    if (b.hooks_ & kHookUpdate) update_.push_back(&b);
+    if (b.hooks_ & kHookFixedUpdate) fixed_update_.push_back(&b);
+    if (b.hooks_ & kHookLateUpdate) late_update_.push_back(&b);
 }
 
 void World::discard_staged(SceneObject staged_root) {
@@ -108,9 +110,7 @@ void World::discard_staged(SceneObject staged_root) {
 void World::on_component_added(ObjectData* d, Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
-    if (b->hooks_ & kHookUpdate) update_.push_back(b);
-    if (b->hooks_ & kHookFixedUpdate) fixed_update_.push_back(b);
-    if (b->hooks_ & kHookLateUpdate) late_update_.push_back(b);
+    register_behaviour(*b);
     if (d->active_in_hierarchy && !d->destroying) {
         if (!b->created_) {
             b->created_ = true;
@@ -261,14 +261,16 @@ void World::free_subtree(ObjectData* d) {
     d->children.clear();
     for (Component* c : d->components) {
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !tearing_down_) {
+            // Null it out of the lists a frame may be walking, and only those it is in: with
+            // thousands of behaviours, scanning every list per destroyed one adds up.
+            const auto forget = [b](std::vector<Behaviour*>& list) {
+                std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
+            };
+            if (b->start_queued_) forget(start_queue_);
+            if (b->hooks_ & kHookUpdate) forget(update_);
+            if (b->hooks_ & kHookFixedUpdate) forget(fixed_update_);
+            if (b->hooks_ & kHookLateUpdate) forget(late_update_);
             if (b->hooks_) lists_dirty_ = true;
-            auto& q = start_queue_;
-            std::replace(q.begin(), q.end(), b, static_cast<Behaviour*>(nullptr));
-            std::replace(update_.begin(), update_.end(), b, static_cast<Behaviour*>(nullptr));
-            std::replace(fixed_update_.begin(), fixed_update_.end(), b,
-                         static_cast<Behaviour*>(nullptr));
-            std::replace(late_update_.begin(), late_update_.end(), b,
-                         static_cast<Behaviour*>(nullptr));
         }
         component_slots().remove(c->id());
     }

@@ -96,6 +96,7 @@ private:
     void visit(bool include_inactive, const std::function<bool(ObjectData*)>& fn) const;
     void register_subtree(ObjectData* d);
     void register_behaviours(ObjectData* d);
+    void register_behaviour(Behaviour& b);
     void propagate_active(ObjectData* d);
     void run_starts();
     void run_destroys();

@@ -73,7 +73,6 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
 void TemplateLibrary::set_dir(std::filesystem::path dir) {
     dir_ = std::move(dir);
     cache_.clear();
-    errors_.clear();
 }
 
 std::filesystem::path TemplateLibrary::file_of(std::string_view name) const {
@@ -83,8 +82,9 @@ std::filesystem::path TemplateLibrary::file_of(std::string_view name) const {
 const Json* TemplateLibrary::get(std::string_view name, std::string& error) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
-        std::optional<Json> j;
-        std::string err;
+        Parsed parsed;
+        std::optional<Json>& j = parsed.json;
+        std::string& err = parsed.error;
         const bool safe_name = !name.empty() && name.find('/') == std::string_view::npos &&
                                name.find('\\') == std::string_view::npos && name != "." &&
                                name != "..";
@@ -102,14 +102,13 @@ const Json* TemplateLibrary::get(std::string_view name, std::string& error) {
                 err = "template '" + std::string(name) + "': " + err;
             }
         }
-        it = cache_.emplace(std::string(name), std::move(j)).first;
-        errors_[std::string(name)] = err;
+        it = cache_.emplace(std::string(name), std::move(parsed)).first;
     }
-    if (!it->second) {
-        error = errors_[std::string(name)];
+    if (!it->second.json) {
+        error = it->second.error;
         return nullptr;
     }
-    return &*it->second;
+    return &*it->second.json;
 }
 
 std::vector<std::string> TemplateLibrary::names() const {
@@ -134,8 +133,6 @@ struct SceneBuilder::Context : LoadContext {
     std::string file;
     bool is_template = false;
     std::vector<SceneObject> roots;  // scene roots, or the template's root
-    // What the codec is reading now, for error texts.
-    std::string object_path;
 
     SceneObject resolve(std::string_view path, std::string& error) override {
         if (path.empty()) {
@@ -196,6 +193,15 @@ SceneBuilder::~SceneBuilder() = default;
 SceneBuilder::SceneBuilder(World& world, TemplateLibrary& templates)
     : world_(world), templates_(templates) {}
 
+SceneBuilder::Context& SceneBuilder::new_context(std::string file, bool is_template) {
+    auto owner = std::make_unique<Context>();
+    owner->builder = this;
+    owner->file = std::move(file);
+    owner->is_template = is_template;
+    contexts_.push_back(std::move(owner));
+    return *contexts_.back();
+}
+
 void SceneBuilder::error(const Context& ctx, const std::string& object, const std::string& field,
                          const std::string& message) {
     errors_.push_back({ctx.file, object, field, message});
@@ -203,11 +209,7 @@ void SceneBuilder::error(const Context& ctx, const std::string& object, const st
 
 std::optional<std::vector<SceneObject>> SceneBuilder::build_scene(const Json& doc,
                                                                   const std::string& file) {
-    auto ctx_owner = std::make_unique<Context>();
-    Context& ctx = *ctx_owner;
-    ctx.builder = this;
-    ctx.file = file;
-    contexts_.push_back(std::move(ctx_owner));
+    Context& ctx = new_context(file, false);
 
     if (!doc.is_object()) {
         error(ctx, "", "", "a scene file holds one JSON object with \"objects\"");
@@ -242,11 +244,7 @@ std::optional<std::vector<SceneObject>> SceneBuilder::build_scene(const Json& do
 }
 
 SceneObject SceneBuilder::build_template(std::string_view name) {
-    auto ctx_owner = std::make_unique<Context>();
-    Context& ctx = *ctx_owner;
-    ctx.builder = this;
-    ctx.file = templates_.file_of(name).string();
-    contexts_.push_back(std::move(ctx_owner));
+    Context& ctx = new_context(templates_.file_of(name).string(), false);
     Json instance = {{"template", std::string(name)}};
     SceneObject root = build_object(instance, ctx, {}, "", 0);
     apply_fields();
@@ -298,12 +296,7 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
             error(ctx, path, "template", "template '" + tname + "' must not itself be an instance");
             return {};
         }
-        auto owner = std::make_unique<Context>();
-        tctx = owner.get();
-        tctx->builder = this;
-        tctx->file = templates_.file_of(tname).string();
-        tctx->is_template = true;
-        contexts_.push_back(std::move(owner));
+        tctx = &new_context(templates_.file_of(tname).string(), true);
         template_stack_.push_back(tname);
         // The template's own paths start at its root, whatever the instance is called.
         obj = build_object(*tj, *tctx, parent, parent_path, depth + 1);
@@ -483,7 +476,6 @@ void SceneBuilder::apply_fields() {
                 error(*p.ctx, p.object_path, where, "unknown field");
                 continue;
             }
-            p.ctx->object_path = p.object_path;
             std::string err = f->load(*c, value, *p.ctx);
             if (!err.empty()) error(*p.ctx, p.object_path, where, err);
         }

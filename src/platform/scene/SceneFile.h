@@ -39,9 +39,12 @@ public:
     void clear() { cache_.clear(); }
 
 private:
+    struct Parsed {
+        std::optional<Json> json;
+        std::string error;  // why json is empty
+    };
     std::filesystem::path dir_;
-    std::map<std::string, std::optional<Json>, std::less<>> cache_;
-    std::map<std::string, std::string, std::less<>> errors_;
+    std::map<std::string, Parsed, std::less<>> cache_;
 };
 
 /// A section of a scene file besides "objects" (navigation settings, physics layers...),
@@ -70,6 +73,7 @@ private:
         Context* ctx;
         std::string object_path;
     };
+    Context& new_context(std::string file, bool is_template);
     SceneObject build_object(const Json& j, Context& ctx, SceneObject parent,
                              const std::string& parent_path, int depth);
     void apply_fields();

@@ -117,7 +117,7 @@ bool SceneManager::reload() {
         log_error("scenes: reload asked before any scene was loaded");
         return false;
     }
-    return load(current_path_or_name());
+    return load(current_source_);
 }
 
 bool SceneManager::load_now(std::string_view name_or_path) {

@@ -71,10 +71,9 @@ private:
     std::filesystem::path dir_;
     std::vector<std::string> build_list_;
     TemplateLibrary templates_;
-    const std::string& current_path_or_name() const { return current_source_; }
 
     std::string current_name_;
-    std::string current_source_;
+    std::string current_source_;  // what load() was given: a build-list name or a file path
     std::optional<std::string> pending_;
     std::vector<LoadError> last_errors_;
     int loads_ = 0;

@@ -182,13 +182,6 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::open_and_load() {
     if (rc != SQLITE_OK) return OpenFailure{is_damage_code(rc), errmsg(db_, rc)};
     if (check != "ok") return OpenFailure{true, cat("integrity check: ", check)};
 
-    // The SQL below is fixed and valid, so a plain SQL error means the settings table that is
-    // already in the file has a layout we cannot use.
-    auto layout_failure = [&](int code) {
-        const int primary = code & 0xff;
-        return OpenFailure{is_damage_code(code) || primary == SQLITE_ERROR,
-                           cat("settings table: ", errmsg(db_, code))};
-    };
     std::string existing_type;
     rc = run(db_, "SELECT type FROM sqlite_schema WHERE name = 'settings'", &existing_type);
     if (rc != SQLITE_OK) return layout_failure(rc);
@@ -236,13 +229,17 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::open_and_load() {
     return std::nullopt;
 }
 
+SettingsStore::OpenFailure SettingsStore::layout_failure(int rc) const {
+    // Our SQL is fixed and valid, so a plain SQL error means the settings table that is
+    // already in the file has a layout we cannot use.
+    return OpenFailure{is_damage_code(rc) || (rc & 0xff) == SQLITE_ERROR,
+                       cat("settings table: ", errmsg(db_, rc))};
+}
+
 std::optional<SettingsStore::OpenFailure> SettingsStore::load() {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectSql, -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        return OpenFailure{is_damage_code(rc) || (rc & 0xff) == SQLITE_ERROR,
-                           cat("settings table: ", errmsg(db_, rc))};
-    }
+    if (rc != SQLITE_OK) return layout_failure(rc);
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         const auto key_size = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));

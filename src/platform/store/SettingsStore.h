@@ -77,6 +77,8 @@ private:
 
     std::optional<OpenFailure> open_and_load();
     std::optional<OpenFailure> load();
+    /// The settings table in the file cannot be read or written with our statements.
+    OpenFailure layout_failure(int rc) const;
     void close_database();
     bool move_aside(std::filesystem::path& aside, std::string& reason) const;
     bool fail_save(const char* step);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -69,18 +70,8 @@ private:
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings_test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        db_ = dir_ / SettingsStore::file_name;
-        Log::set_stderr(false);
-    }
-    void TearDown() override {
-        Log::set_stderr(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { Log::set_stderr(false); }
+    void TearDown() override { Log::set_stderr(true); }
 
     // Database files moved aside in the test folder (their -wal/-shm companions left out).
     std::vector<fs::path> moved_aside() const {
@@ -95,8 +86,9 @@ protected:
         return found;
     }
 
-    fs::path dir_;
-    fs::path db_;
+    testing_support::TempDir temp_;
+    const fs::path dir_ = temp_.path();
+    const fs::path db_ = dir_ / SettingsStore::file_name;
 };
 
 TEST_F(SettingsStoreTest, AbsentKeysAndOtherKindsReadTheDefault) {
