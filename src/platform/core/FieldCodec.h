@@ -28,7 +28,10 @@ template <>
 struct FieldCodec<int> {
     static const char* kind() { return "whole number"; }
     static std::string load(const Json& j, int& out, LoadContext&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
+        if (j.is_number_unsigned() &&
+            j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return "whole number out of range";  // read as signed, it could wrap into range
+        if (j.is_number_integer()) {
             const auto v = j.get<int64_t>();
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                 return "whole number out of range";
