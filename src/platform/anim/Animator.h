@@ -28,7 +28,6 @@ struct AnimatorControllerField {
 
 template <>
 struct FieldCodec<AnimatorControllerField> {
-    static const char* kind() { return "animator controller"; }
     static std::string load(const Json& j, AnimatorControllerField& out, LoadContext& ctx);
 };
 

@@ -19,7 +19,6 @@ struct AudioClip {
 
 template <>
 struct FieldCodec<AudioClip> {
-    static const char* kind() { return "sound clip name"; }
     /// Text (checked against the known sound assets when the loader has a list), or null.
     static std::string load(const Json& j, AudioClip& out, LoadContext& ctx);
     static Value get(const AudioClip& v) { return Value(v.name); }

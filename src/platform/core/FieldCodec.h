@@ -26,7 +26,6 @@ struct FieldCodec;  // undefined: a field type without a codec fails to compile 
 
 template <>
 struct FieldCodec<int> {
-    static const char* kind() { return "whole number"; }
     static std::string load(const Json& j, int& out, LoadContext&) {
         if (j.is_number_unsigned() &&
             j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
@@ -57,7 +56,6 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
-    static const char* kind() { return "number"; }
     static std::string load(const Json& j, float& out, LoadContext&) {
         if (!j.is_number()) return std::string("expected a number, got ") + json_kind(j);
         out = j.get<float>();
@@ -73,7 +71,6 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<bool> {
-    static const char* kind() { return "true or false"; }
     static std::string load(const Json& j, bool& out, LoadContext&) {
         if (!j.is_boolean()) return std::string("expected true or false, got ") + json_kind(j);
         out = j.get<bool>();
@@ -89,7 +86,6 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<std::string> {
-    static const char* kind() { return "text"; }
     static std::string load(const Json& j, std::string& out, LoadContext&) {
         if (!j.is_string()) return std::string("expected text, got ") + json_kind(j);
         out = j.get<std::string>();
@@ -104,7 +100,6 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vec3> {
-    static const char* kind() { return "[x, y, z]"; }
     static std::string load(const Json& j, Vec3& out, LoadContext&) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
@@ -121,7 +116,6 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Vec4> {
-    static const char* kind() { return "[r, g, b, a]"; }
     static std::string load(const Json& j, Vec4& out, LoadContext&) {
         if (!j.is_array() || (j.size() != 4 && j.size() != 3))
             return std::string("expected [r, g, b, a], got ") + json_kind(j);
@@ -137,7 +131,6 @@ struct FieldCodec<Vec4> {
 
 template <>
 struct FieldCodec<SceneObject> {
-    static const char* kind() { return "object path"; }
     static std::string load(const Json& j, SceneObject& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = SceneObject();
@@ -160,7 +153,6 @@ struct FieldCodec<SceneObject> {
 /// field's type is taken.
 template <typename C>
 struct FieldCodec<Handle<C>> {
-    static const char* kind() { return "object path (with the component)"; }
     static std::string load(const Json& j, Handle<C>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = nullptr;
@@ -188,7 +180,6 @@ struct FieldCodec<Handle<C>> {
 
 template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char* kind() { return "whole number (enumeration)"; }
     static std::string load(const Json& j, E& out, LoadContext& ctx) {
         int v = 0;
         std::string err = FieldCodec<int>::load(j, v, ctx);

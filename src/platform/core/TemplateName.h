@@ -15,7 +15,6 @@ struct TemplateName {
 
 template <>
 struct FieldCodec<TemplateName> {
-    static const char* kind() { return "template name"; }
     static std::string load(const Json& j, TemplateName& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = {};

@@ -19,7 +19,6 @@ enum class NavArea {
 /// Scene files spell the area as "walkable" or "obstacle".
 template <>
 struct FieldCodec<NavArea> {
-    static const char* kind() { return "\"walkable\" or \"obstacle\""; }
     static std::string load(const Json& j, NavArea& out, LoadContext&) {
         if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();

@@ -21,7 +21,6 @@ struct LayerMask {
 
 template <>
 struct FieldCodec<LayerMask> {
-    static const char* kind() { return "layer mask"; }
     /// -1 or 4294967295 is every layer; names are looked up in the project's layer table.
     static std::string load(const Json& j, LayerMask& out, LoadContext&);
     static Value get(const LayerMask& v) { return Value(static_cast<int>(v.value)); }

@@ -50,7 +50,6 @@ constexpr bool has_flag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 /// (["FreezePositionY", "FreezeRotation"]).
 template <>
 struct FieldCodec<RigidbodyConstraints> {
-    static const char* kind() { return "constraint flags"; }
     static std::string load(const Json& j, RigidbodyConstraints& out, LoadContext&);
     static Value get(const RigidbodyConstraints& v) { return Value(static_cast<int>(v)); }
     static bool set(RigidbodyConstraints& v, const Value& in);

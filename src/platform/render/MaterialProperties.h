@@ -63,7 +63,6 @@ private:
 /// "offset": [u, v], "scale": [u, v]}}: a colour is an array, a texture its name or an object.
 template <>
 struct FieldCodec<MaterialProperties> {
-    static const char* kind() { return "material properties {\"_Color\": [r, g, b, a], \"_MainTex\": \"name\"}"; }
     static std::string load(const Json& j, MaterialProperties& out, LoadContext& ctx);
 };
 

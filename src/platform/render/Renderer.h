@@ -52,7 +52,6 @@ private:
 
 template <>
 struct FieldCodec<RenderShape> {
-    static const char* kind() { return "shape name (\"box\", \"sphere\", \"capsule\", \"cylinder\", \"plane\", \"mesh\")"; }
     static std::string load(const Json& j, RenderShape& out, LoadContext& ctx);
     static Value get(const RenderShape& v) { return Value(render_shape_name(v)); }
     static bool set(RenderShape& v, const Value& in);

@@ -55,7 +55,6 @@ void run_actions(std::vector<Action> actions);
 /// "arg" in the operation's argument kind.
 template <>
 struct FieldCodec<Action> {
-    static const char* kind() { return "action {\"target\", \"component\", \"op\"[, \"arg\"]}"; }
     static std::string load(const Json& j, Action& out, LoadContext& ctx);
 };
 

@@ -22,7 +22,6 @@ const char* text_anchor_name(TextAnchor a);
 
 template <>
 struct FieldCodec<TextAnchor> {
-    static const char* kind() { return "alignment name (\"UpperLeft\" ... \"LowerRight\")"; }
     static std::string load(const Json& j, TextAnchor& out, LoadContext& ctx);
     static Value get(const TextAnchor& v) { return Value(static_cast<int>(v)); }
     static bool set(TextAnchor& v, const Value& in);

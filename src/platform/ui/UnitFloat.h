@@ -29,7 +29,6 @@ private:
 
 template <>
 struct FieldCodec<UnitFloat> {
-    static const char* kind() { return "number 0..1"; }
     static std::string load(const Json& j, UnitFloat& out, LoadContext& ctx) {
         float f = 0.0f;
         std::string err = FieldCodec<float>::load(j, f, ctx);

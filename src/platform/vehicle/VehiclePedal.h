@@ -18,7 +18,6 @@ enum class PedalRole { Gas = 0, Brake = 1, Left = 2, Right = 3 };
 /// Scene files name the role: "Gas", "Brake", "Left" or "Right" (0..3 also read).
 template <>
 struct FieldCodec<PedalRole> {
-    static const char* kind() { return "pedal role"; }
     static std::string load(const Json& j, PedalRole& out, LoadContext&);
     static Value get(const PedalRole& v) { return Value(static_cast<int>(v)); }
     static bool set(PedalRole& v, const Value& in);
