@@ -1,5 +1,7 @@
 #pragma once
 // Math types of the engine. +X right, +Y up, +Z forward; angles given to the game in degrees.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +21,11 @@ inline constexpr Vec3 kVec3Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 kVec3Forward{0.0f, 0.0f, 1.0f};
 
 inline Quat quat_identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+/// True when every coordinate is a number (no NaN, no infinity).
+inline bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// Rotation from Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw) —
 /// the order game designers expect from common engines, so a yaw never tilts the roll axis.

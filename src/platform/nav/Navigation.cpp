@@ -38,9 +38,6 @@ constexpr float kPathSnapSideways = 2.0f;
 // above each other the floor nearest the point wins.
 constexpr float kDestinationSearch[] = {1.0f, 4.0f, 16.0f, 64.0f, 256.0f};
 
-bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 Vec3 vec(const float* p) {
     return {p[0], p[1], p[2]};
 }

@@ -63,10 +63,6 @@ inline std::string path_of(const ObjectData* d) {
     return SceneObject(d->id).path();
 }
 
-inline bool finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 /// True when two shapes have the same kind and sizes (then no rebuild is needed).
 bool same_sizes(const WorldShape& a, const WorldShape& b);
 

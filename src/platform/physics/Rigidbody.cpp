@@ -125,7 +125,7 @@ Vec3 Rigidbody::angular_velocity() const {
 void Rigidbody::set_angular_velocity(const Vec3& w) {
     auto* u = ready();
     if (!u) return;
-    if (btRigidBody* b = physics_->backend().pushable(*u, physics_detail::finite(w), "a spin"))
+    if (btRigidBody* b = physics_->backend().pushable(*u, platform::finite(w), "a spin"))
         b->setAngularVelocity(physics_detail::bt(w) * b->getAngularFactor());
 }
 
@@ -157,7 +157,7 @@ void Rigidbody::add_explosion_force(float strength, const Vec3& centre, float ra
                                     float upwards_modifier, ForceMode mode) {
     auto* u = ready();
     if (!u || u->fields.kinematic) return;
-    if (!std::isfinite(strength) || !physics_detail::finite(centre) || !std::isfinite(radius) ||
+    if (!std::isfinite(strength) || !platform::finite(centre) || !std::isfinite(radius) ||
         !std::isfinite(upwards_modifier)) {
         log_warning("Rigidbody on '", object().path(),
                     "': an explosion with values that are not numbers; ignored");
