@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include "LevelFixture.h"
 #include "platform/net/Network.h"
 #include "platform/store/SettingsStore.h"
+#include "support/LocalHttpServer.h"
 
 using namespace platform;
 
@@ -96,26 +96,15 @@ TEST_F(PreferencesTest, ResetClearsEveryKeyOfTheStoreAndReloads) {
 class StatusServer {
 public:
     StatusServer() {
-        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
             res.set_content("probe", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
     }
-    ~StatusServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(int status) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/status/" + std::to_string(status);
-    }
+    std::string url(int status) const { return http_.url("/status/" + std::to_string(status)); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    testing_support::LocalHttpServer http_;
 };
 
 void use_probe(World& w, const std::string& url) {

@@ -16,6 +16,8 @@
 #include "platform/core/World.h"
 #include "platform/files/PngDecoder.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprites.h"
 #include "progress/MyGameManager.h"
 #include "support/WorldFixture.h"
 
@@ -158,6 +160,36 @@ TEST_F(WindowTest, TheLevelIsDrawnWithItsHudText) {
     if (s.audio_open()) {
         EXPECT_FALSE(log_.contains(LogLevel::Warning, "sound:"));
     }
+}
+
+TEST_F(WindowTest, ARuntimeSpriteIsDrawnAsItsPicture) {
+    ASSERT_TRUE(open(options()));
+    WindowSession& s = session();
+    until_play(s);
+    // A downloaded icon, as the promotion panels make them: pure green, 8 x 8.
+    Sprite icon;
+    icon.width = icon.height = 8;
+    for (int i = 0; i < 64; ++i) icon.rgba.insert(icon.rgba.end(), {0, 255, 0, 255});
+    ASSERT_TRUE(s.world().service<Sprites>().set("TestIcon_0.png", icon));
+    SceneObject o = s.world().create_object("Icon", s.world().find_path("Canvas/GamePlayPanel"));
+    o.add_component<Image>()->sprite = "TestIcon_0.png";
+    ASSERT_TRUE(s.frame());
+    s.capture_next_frame();
+    ASSERT_TRUE(s.frame());
+    ASSERT_TRUE(s.captured());
+    const UiElement* e = element_of(s.ui(), o);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->sprite, nullptr);
+    const int inside = pixels_near(*s.captured(), e->rect, Vec4(0, 1, 0, 1), 30);
+    EXPECT_GT(inside, static_cast<int>(e->rect.width * e->rect.height * 0.8f));
+
+    // New pixels under the same name are uploaded again: now it is red.
+    for (size_t i = 0; i < icon.rgba.size(); i += 4) icon.rgba[i] = 255, icon.rgba[i + 1] = 0;
+    ASSERT_TRUE(s.world().service<Sprites>().set("TestIcon_0.png", icon));
+    s.capture_next_frame();
+    ASSERT_TRUE(s.frame());
+    EXPECT_GT(pixels_near(*s.captured(), element_of(s.ui(), o)->rect, Vec4(1, 0, 0, 1), 30),
+              inside * 9 / 10);
 }
 
 TEST_F(WindowTest, ClickingThePauseButtonPausesTheGame) {

@@ -145,6 +145,10 @@ struct Builder {
             e.text = static_cast<const platform::Image&>(g).sprite;
             e.value = static_cast<const platform::Image&>(g).fill_amount;
             e.rect = {0, 0, kBarWidth * s, kBarHeight * s};
+            // A sprite made at run time (a downloaded icon) is drawn as a picture.
+            const auto* sprites = e.text.empty() ? nullptr : o.world()->find_service<platform::Sprites>();
+            if (sprites && (e.sprite = sprites->find(e.text)))
+                e.rect = {0, 0, kRawImageSize * 2.0f * s, kRawImageSize * 2.0f * s};
         }
         columns[static_cast<int>(anchor)].push_back({e, panel});
     }

@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace platform {
@@ -51,6 +52,7 @@ struct UiElement {
     Vec2 stick{0.0f};    // joystick
     bool interactive = false;  // a pointer here does something (pressable, interactable)
     platform::SceneObject object;  // the widget's object; none for GUI items
+    const platform::Sprite* sprite = nullptr;  // an image's runtime sprite; valid for this frame
 };
 
 struct UiFrame {

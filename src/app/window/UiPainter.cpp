@@ -41,6 +41,8 @@ bool UiPainter::init(const std::filesystem::path& font_file) {
 void UiPainter::shutdown() {
     for (auto& [k, c] : cache_) free_texture(c.texture);
     cache_.clear();
+    for (auto& [k, c] : sprites_) free_texture(c.texture);
+    sprites_.clear();
     for (auto& [px, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
@@ -128,8 +130,13 @@ void UiPainter::draw(const UiFrame& frame, SpriteBatch& b) {
                 text(b, e.text, e.font_px, r, TextAnchor::MiddleCenter, e.text_color);
                 break;
             }
-            case UiKind::Slider:
-            case UiKind::Image: {
+            case UiKind::Image:
+                if (e.sprite) {
+                    draw_sprite(b, e);
+                    break;
+                }
+                [[fallthrough]];
+            case UiKind::Slider: {
                 b.rect(white, r.x, r.y, r.width, r.height, Vec4(0.0f, 0.0f, 0.0f, 0.45f * std::max(0.3f, e.color.w)));
                 b.rect(white, r.x, r.y, r.width * std::clamp(e.value, 0.0f, 1.0f), r.height, e.color);
                 if (e.kind == UiKind::Slider) {
@@ -154,12 +161,43 @@ void UiPainter::draw(const UiFrame& frame, SpriteBatch& b) {
     }
 }
 
+const GlTexture* UiPainter::texture_of(const std::string& name, const platform::Sprite& sprite) {
+    CachedSprite& c = sprites_[name];
+    if (c.texture.id == 0 || c.revision != sprite.revision) {
+        free_texture(c.texture);
+        c.texture = make_texture(sprite.rgba.data(), sprite.width, sprite.height, false);
+        c.revision = sprite.revision;
+    }
+    c.used = frame_;
+    return c.texture.id ? &c.texture : nullptr;
+}
+
+void UiPainter::draw_sprite(SpriteBatch& b, const UiElement& e) {
+    const GlTexture* t = texture_of(e.text, *e.sprite);
+    if (!t) return;
+    // Fitted into the element's square, keeping the picture's proportions, about its pivot.
+    const Rect& r = e.rect;
+    const float k = std::min(r.width / static_cast<float>(t->width), r.height / static_cast<float>(t->height));
+    const float w = static_cast<float>(t->width) * k, h = static_cast<float>(t->height) * k;
+    const float x = r.x + r.width * 0.5f - w * e.sprite->pivot.x;
+    const float y = r.y + r.height * 0.5f - h * (1.0f - e.sprite->pivot.y);
+    b.rect(t->id, x, y, w, h, e.color);
+}
+
 void UiPainter::end_frame() {
     ++frame_;
     evict(frame_ - kKeepUnused);
 }
 
 void UiPainter::evict(int64_t used_before) {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.used < used_before) {
+            free_texture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.used < used_before) {
             free_texture(it->second.texture);

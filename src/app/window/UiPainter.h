@@ -42,6 +42,9 @@ public:
 private:
     TTF_Font* font(int px);
     const GlTexture* texture_of(std::string_view text, int px);
+    /// The texture of a runtime sprite, uploaded again when its pixels were replaced.
+    const GlTexture* texture_of(const std::string& name, const platform::Sprite& sprite);
+    void draw_sprite(SpriteBatch& batch, const UiElement& e);
     /// Drops the textures of strings last used before that frame.
     void evict(int64_t used_before);
 
@@ -54,6 +57,12 @@ private:
     bool ttf_started_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Cached> cache_;
+    struct CachedSprite {
+        GlTexture texture;
+        uint64_t revision = 0;
+        int64_t used = 0;
+    };
+    std::unordered_map<std::string, CachedSprite> sprites_;
     int64_t frame_ = 0;
 };
 

@@ -15,9 +15,7 @@ namespace platform {
 
 using Json = nlohmann::json;
 
-namespace {
-
-bool is_application_id(std::string_view id) {
+bool DeploymentConfig::is_package_name(std::string_view id) {
     if (id.empty() || id.size() > 255) return false;
     for (char c : id)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -25,6 +23,14 @@ bool is_application_id(std::string_view id) {
             return false;
     return true;
 }
+
+const std::string& DeploymentConfig::promotion_feed_url(std::string_view handler) const {
+    static const std::string none;
+    auto it = promotion_feeds_.find(handler);
+    return it == promotion_feeds_.end() ? none : it->second;
+}
+
+namespace {
 
 std::optional<std::filesystem::path>& default_file_setting() {
     static std::optional<std::filesystem::path> file;
@@ -98,6 +104,17 @@ public:
         }
     }
 
+    void promotion_feeds(const Json& j) {
+        if (!j.is_object())
+            return error("promotion_feeds", std::string("expected an object, got ") + json_kind(j));
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key().starts_with("_")) continue;
+            std::string address;
+            url(it.value(), "promotion_feeds." + it.key(), address);
+            c_.promotion_feeds_[it.key()] = address;
+        }
+    }
+
     void ads(const Json& j) {
         if (!j.is_object())
             return error("ads", std::string("expected an object, got ") + json_kind(j));
@@ -149,7 +166,7 @@ public:
             const Json& v = it.value();
             if (k == "application_id")
                 text(v, k, c_.application_id_, [](const std::string& s) {
-                    return is_application_id(s)
+                    return is_package_name(s)
                                ? std::string()
                                : std::string("must be a package name (letters, digits, '.', '_')");
                 });
@@ -186,6 +203,8 @@ public:
                 url(v, k, c_.more_games_url_);
             else if (k == "privacy_policy_url")
                 url(v, k, c_.privacy_policy_url_);
+            else if (k == "promotion_feeds")
+                promotion_feeds(v);
             else if (!k.starts_with("_"))
                 warning(k, "is not a deployment setting (see docs/deployment-config.md); ignored");
         }

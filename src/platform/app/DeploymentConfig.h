@@ -95,6 +95,12 @@ public:
     /// The privacy-policy page ("" = none configured).
     const std::string& privacy_policy_url() const { return privacy_policy_url_; }
 
+    /// The descriptor address of a cross-promotion feed, by handler class ("" = feed off).
+    const std::string& promotion_feed_url(std::string_view handler) const;
+
+    /// Letters, digits, '.' and '_', 1 to 255 of them: what a store id (package name) may hold.
+    static bool is_package_name(std::string_view id);
+
     /// https://<store web host>/store/apps/details?id=<app id, encoded>; "" without a host.
     std::string store_page_url(std::string_view app_id) const;
 
@@ -118,6 +124,7 @@ private:
     std::string store_web_host_;
     std::string more_games_url_;
     std::string privacy_policy_url_;
+    std::map<std::string, std::string, std::less<>> promotion_feeds_;
 };
 
 }  // namespace platform

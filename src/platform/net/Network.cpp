@@ -1,5 +1,6 @@
 #include "platform/net/Network.h"
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -45,15 +46,16 @@ HttpResult Network::get_blocking(const std::string& url, int timeout_ms) {
     return run_blocking_get(url, limits_, timeout_ms);
 }
 
-std::shared_ptr<HttpRequest> Network::get_text(const std::string& url) {
-    return start_get(HttpRequest::Kind::Text, url);
+std::shared_ptr<HttpRequest> Network::get_text(const std::string& url, size_t max_body_bytes) {
+    return start_get(HttpRequest::Kind::Text, url, max_body_bytes);
 }
 
-std::shared_ptr<HttpRequest> Network::get_bytes(const std::string& url) {
-    return start_get(HttpRequest::Kind::Bytes, url);
+std::shared_ptr<HttpRequest> Network::get_bytes(const std::string& url, size_t max_body_bytes) {
+    return start_get(HttpRequest::Kind::Bytes, url, max_body_bytes);
 }
 
-std::shared_ptr<HttpRequest> Network::start_get(HttpRequest::Kind kind, const std::string& url) {
+std::shared_ptr<HttpRequest> Network::start_get(HttpRequest::Kind kind, const std::string& url,
+                                                size_t max_body_bytes) {
     auto request = std::make_shared<HttpRequest>(kind, url);
     const uint64_t id = next_id_++;
     http_pending_.emplace(id, request);
@@ -63,7 +65,9 @@ std::shared_ptr<HttpRequest> Network::start_get(HttpRequest::Kind kind, const st
     } else if (!check_http_url(url, error)) {
         fail_next_frame(id, false, std::move(error));
     } else {
-        worker().submit(TransferJob{id, TransferJob::Kind::Http, url, limits_});
+        NetworkLimits limits = limits_;
+        if (max_body_bytes > 0) limits.max_body_bytes = std::min(limits.max_body_bytes, max_body_bytes);
+        worker().submit(TransferJob{id, TransferJob::Kind::Http, url, limits});
     }
     return request;
 }

@@ -50,10 +50,12 @@ public:
     /// A GET on the calling thread (it blocks for up to timeout_ms). ok is false, with the reason
     /// in error, when no response was obtained; it never throws.
     HttpResult get_blocking(const std::string& url, int timeout_ms);
-    /// Starts a GET whose body is read as text; the request completes in a later frame.
-    std::shared_ptr<HttpRequest> get_text(const std::string& url);
-    /// Starts a GET whose body is kept as bytes; the request completes in a later frame.
-    std::shared_ptr<HttpRequest> get_bytes(const std::string& url);
+    /// Starts a GET whose body is read as text; the request completes in a later frame. A
+    /// max_body_bytes above 0 lowers the service's body limit for this request only.
+    std::shared_ptr<HttpRequest> get_text(const std::string& url, size_t max_body_bytes = 0);
+    /// Starts a GET whose body is kept as bytes; the request completes in a later frame. A
+    /// max_body_bytes above 0 lowers the service's body limit for this request only.
+    std::shared_ptr<HttpRequest> get_bytes(const std::string& url, size_t max_body_bytes = 0);
 
     /// Starts a ping of "host" or "host:port" (port kDefaultPingPort when absent): the time a TCP
     /// connection takes to be accepted or refused. Completes in a later frame.
@@ -89,7 +91,8 @@ private:
         int time_ms;
     };
 
-    std::shared_ptr<HttpRequest> start_get(HttpRequest::Kind kind, const std::string& url);
+    std::shared_ptr<HttpRequest> start_get(HttpRequest::Kind kind, const std::string& url,
+                                           size_t max_body_bytes);
     TransferWorker& worker();
     void deliver(TransferOutcome& outcome);
     void fail_next_frame(uint64_t id, bool ping, std::string error);

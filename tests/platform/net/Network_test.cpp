@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/core/TypeRegistry.h"
+#include "support/LocalHttpServer.h"
 #include "support/WorldFixture.h"
 
 namespace platform {
@@ -30,19 +31,19 @@ std::string payload_bytes() {
 class LocalServer {
 public:
     LocalServer() {
-        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int status = std::stoi(req.matches[1]);
             res.status = status;
             res.set_content("body " + std::to_string(status), "text/plain");
         });
-        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(payload_bytes(), "application/octet-stream");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "text/plain");
         });
         // No Content-Length: the limit has to hold while the body streams in.
-        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain",
                                              [](size_t offset, httplib::DataSink& sink) {
                                                  if (offset >= 5000) {
@@ -54,41 +55,31 @@ public:
                                                  return true;
                                              });
         });
-        server_.Get("/to-status", [](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/to-status", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/status/200");
         });
-        server_.Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/to-file", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(redirect_target_);
         });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        http_.server().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             slow_entered_ = true;
             for (int i = 0; i < 2000 && !release_slow_; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content("late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~LocalServer() {
-        release_slow_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int port() const { return port_; }
+    // Runs before the server stops, so a request held in /slow lets go.
+    ~LocalServer() { release_slow_ = true; }
+    std::string url(const std::string& path) const { return http_.url(path); }
+    int port() const { return http_.port(); }
     bool slow_entered() const { return slow_entered_; }
     void set_redirect_target(std::string url) { redirect_target_ = std::move(url); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::string redirect_target_;
     std::atomic<bool> slow_entered_{false};
     std::atomic<bool> release_slow_{false};
+    testing_support::LocalHttpServer http_;  // last: stops first, while the handlers' state lives
 };
 
 // A loopback port nobody listens on.
@@ -214,6 +205,21 @@ TEST_F(NetworkTest, BodiesOverTheLimitAreErrors) {
         EXPECT_NE(b.error.find("too large"), std::string::npos) << path << ": " << b.error;
         EXPECT_EQ(b.body, "");
     }
+}
+
+TEST_F(NetworkTest, ARequestsOwnBodyLimitOnlyLowersTheServiceLimit) {
+    auto capped = net().get_text(server_.url("/big"), 1000);
+    auto plain = net().get_text(server_.url("/big"));
+    NetworkLimits low;
+    low.max_body_bytes = 100;
+    net().set_limits(low);
+    auto raised = net().get_text(server_.url("/big"), 10000);  // cannot raise the service's 100
+    settle();
+    ASSERT_TRUE(capped->done() && plain->done() && raised->done());
+    EXPECT_NE(capped->error().find("too large"), std::string::npos) << capped->error();
+    EXPECT_TRUE(plain->succeeded()) << plain->error();
+    EXPECT_EQ(plain->text().size(), 5000u);
+    EXPECT_NE(raised->error().find("too large"), std::string::npos) << raised->error();
 }
 
 TEST_F(NetworkTest, OnlyHttpAndHttpsUrlsAreFetched) {
