@@ -23,6 +23,8 @@ void AdsTest_Corvane::BtnSelection() {
     selectionPannel.set_active(true);
 }
 
-void AdsTest_Corvane::BtnGamePlay() { world().service<SceneManager>().load("GamePlay"); }
+void AdsTest_Corvane::BtnGamePlay() {
+    world().service<SceneManager>().load("GamePlay");
+}
 
 MS_REGISTER_TYPE(AdsTest_Corvane);

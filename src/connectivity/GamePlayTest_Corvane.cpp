@@ -28,9 +28,15 @@ void GamePlayTest_Corvane::hide_panels() {
     pasuePannel.set_active(false);
 }
 
-void GamePlayTest_Corvane::btnPause() { show_only(pasuePannel); }
-void GamePlayTest_Corvane::btnGameOver() { show_only(gameOverPannel); }
-void GamePlayTest_Corvane::btnGameSuccess() { show_only(gameSuccessPannel); }
+void GamePlayTest_Corvane::btnPause() {
+    show_only(pasuePannel);
+}
+void GamePlayTest_Corvane::btnGameOver() {
+    show_only(gameOverPannel);
+}
+void GamePlayTest_Corvane::btnGameSuccess() {
+    show_only(gameSuccessPannel);
+}
 
 void GamePlayTest_Corvane::btnBack() {
     hide_panels();

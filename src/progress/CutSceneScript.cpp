@@ -10,7 +10,9 @@ void CutSceneScript::describe(Type<CutSceneScript>& t) {
         .op("SwitchScene", &CutSceneScript::SwitchScene);
 }
 
-void CutSceneScript::on_start() { Instance = this; }
+void CutSceneScript::on_start() {
+    Instance = this;
+}
 
 void CutSceneScript::SwitchScene() {
     if (levelManager::Instance)

@@ -41,18 +41,18 @@ void GameUI::on_update() {
     const float w = static_cast<float>(app.screen_width());
     const float h = static_cast<float>(app.screen_height());
     switch (Mode) {
-    case kPlaying:
-        if (world().service<Input>().get_key_down("Escape")) Mode = kPaused;
-        draw_playing(w, h);
-        break;
-    case kPaused:
-        draw_menu(w, h, "Pause", true);
-        break;
-    case kGameOver:
-        draw_menu(w, h, "Game Over", false);
-        break;
-    default:
-        break;
+        case kPlaying:
+            if (world().service<Input>().get_key_down("Escape")) Mode = kPaused;
+            draw_playing(w, h);
+            break;
+        case kPaused:
+            draw_menu(w, h, "Pause", true);
+            break;
+        case kGameOver:
+            draw_menu(w, h, "Game Over", false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -80,7 +80,8 @@ void GameUI::draw_playing(float w, float h) {
         if (!gun->unlimited) {
             const Rect ammo_rect{w - 230, h - 120, 200, 30};
             if (gun->ammo() <= 0 && gun->reloading()) {
-                const int left = static_cast<int>(std::floor((1.0f - gun->reload_progress()) * 100.0f));
+                const int left =
+                    static_cast<int>(std::floor((1.0f - gun->reload_progress()) * 100.0f));
                 gui.label(ammo_rect, "Reloading " + std::to_string(left) + "%", small_right);
             } else {
                 gui.label(ammo_rect, std::to_string(gun->ammo()), small_right);

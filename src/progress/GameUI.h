@@ -15,8 +15,8 @@ public:
     static constexpr int kGameOver = 1;
     static constexpr int kPaused = 2;
 
-    std::string Logo;      // texture drawn above the menus; "" for none
-    int LogoWidth = 256;   // pixels: textures are named, their size is the scene's to say
+    std::string Logo;     // texture drawn above the menus; "" for none
+    int LogoWidth = 256;  // pixels: textures are named, their size is the scene's to say
     int LogoHeight = 128;
     int Mode = kPlaying;
     platform::Handle<GameManager> game;

@@ -18,14 +18,20 @@ constexpr float kFirstPersonFov = 80.0f;
 constexpr float kOtherFov = 70.0f;
 constexpr float kTurnBackRate = 15.0f;  // per second: how fast the form turns to the view
 
-float yaw_of(const Quat& q) { return wrap_deg(euler_deg_from_quat(q).y); }
-float pitch_of(const Quat& q) { return wrap_deg(euler_deg_from_quat(q).x); }
+float yaw_of(const Quat& q) {
+    return wrap_deg(euler_deg_from_quat(q).y);
+}
+float pitch_of(const Quat& q) {
+    return wrap_deg(euler_deg_from_quat(q).x);
+}
 
 float lerp_angle(float from, float to, float t) {
     return from + wrap_deg(to - from) * std::clamp(t, 0.0f, 1.0f);
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 void find_last_head(SceneObject o, SceneObject& found) {
     if (o.name() == "head") found = o;
@@ -109,15 +115,15 @@ void HeroCamera::on_late_update() {
         if (useIdleOrbit) idle_orbit();
     }
     switch (camState) {
-    case FirstPerson:
-        first_person();
-        break;
-    case Orbit:
-        behind(true);
-        break;
-    default:
-        behind(false);
-        break;
+        case FirstPerson:
+            first_person();
+            break;
+        case Orbit:
+            behind(true);
+            break;
+        default:
+            behind(false);
+            break;
     }
 }
 
@@ -170,7 +176,8 @@ void HeroCamera::behind(bool orbit) {
 
     const Vec3 wanted = hero_pos - (rotation * kVec3Forward * desDist + offset);
     const Vec3 look_at = hero_pos + Vec3(0.0f, heroHeight, 0.0f);
-    const Vec3 probe_end = orbit ? wanted : wanted - Vec3(0.0f, 1.0f, 0.0f) + Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 probe_end =
+        orbit ? wanted : wanted - Vec3(0.0f, 1.0f, 0.0f) + Vec3(0.0f, 0.0f, 1.0f);
     RaycastHit hit;
     if (world().service<Physics>().linecast(look_at, probe_end, collisionLayers, hit,
                                             QueryTriggers::Ignore)) {

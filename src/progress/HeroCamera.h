@@ -36,9 +36,9 @@ public:
     int camState = ThirdPerson;
     int minAngleY = -50;
     int maxAngleY = 60;
-    platform::SceneObject cam;          // the camera moved; form switching hands it over
-    platform::SceneObject hero;         // the form: its own object
-    platform::SceneObject headBone;     // first-person anchor; else the last "head" below it
+    platform::SceneObject cam;       // the camera moved; form switching hands it over
+    platform::SceneObject hero;      // the form: its own object
+    platform::SceneObject headBone;  // first-person anchor; else the last "head" below it
     platform::SceneObject Rotatetarget;
     float roateSpeed = 0.0f;  // degrees per second per unit of drag
     float xAngl = 0.0f, yAngl = 0.0f;

@@ -9,8 +9,12 @@ void SceneSwitch_Zorv::describe(Type<SceneSwitch_Zorv>& t) {
     t.field("time", &SceneSwitch_Zorv::time).op("Switch", &SceneSwitch_Zorv::Switch);
 }
 
-void SceneSwitch_Zorv::on_start() { invoke("Switch", static_cast<float>(time)); }
+void SceneSwitch_Zorv::on_start() {
+    invoke("Switch", static_cast<float>(time));
+}
 
-void SceneSwitch_Zorv::Switch() { world().service<SceneManager>().load(1); }
+void SceneSwitch_Zorv::Switch() {
+    world().service<SceneManager>().load(1);
+}
 
 MS_REGISTER_TYPE(SceneSwitch_Zorv);

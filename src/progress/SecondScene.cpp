@@ -9,7 +9,9 @@ void SecondScene::describe(Type<SecondScene>& t) {
     t.op("StartGame", &SecondScene::StartGame).op("CallStartGame", &SecondScene::CallStartGame);
 }
 
-void SecondScene::StartGame() { invoke("CallStartGame", 1.0f); }
+void SecondScene::StartGame() {
+    invoke("CallStartGame", 1.0f);
+}
 
 void SecondScene::CallStartGame() {
     if (FadeInFadeOut::Instance)

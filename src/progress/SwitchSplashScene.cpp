@@ -27,6 +27,8 @@ void SwitchSplashScene::on_start() {
     LoadScene();
 }
 
-void SwitchSplashScene::LoadScene() { world().service<SceneManager>().load(kMenuScene); }
+void SwitchSplashScene::LoadScene() {
+    world().service<SceneManager>().load(kMenuScene);
+}
 
 MS_REGISTER_TYPE(SwitchSplashScene);

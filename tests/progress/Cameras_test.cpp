@@ -15,8 +15,12 @@ using namespace platform;
 
 namespace {
 
-float pitch(SceneObject o) { return wrap_deg(euler_deg_from_quat(o.rotation()).x); }
-float yaw(SceneObject o) { return wrap_deg(euler_deg_from_quat(o.rotation()).y); }
+float pitch(SceneObject o) {
+    return wrap_deg(euler_deg_from_quat(o.rotation()).x);
+}
+float yaw(SceneObject o) {
+    return wrap_deg(euler_deg_from_quat(o.rotation()).y);
+}
 
 // A creature at the origin facing +Z with its camera.
 class CreatureCamera : public testing_support::WorldFixture {
@@ -65,8 +69,8 @@ TEST_F(CreatureCamera, PitchStaysWithinTheLimitsOfEachView) {
         EXPECT_NEAR(lo, c.lo, 0.05f) << c.view;
         EXPECT_NEAR(hi, c.hi, 0.05f) << c.view;
         EXPECT_EQ(hc->camState, c.first_person ? HeroCamera::FirstPerson
-                                               : c.moving ? HeroCamera::ThirdPerson
-                                                          : HeroCamera::Orbit);
+                                : c.moving     ? HeroCamera::ThirdPerson
+                                               : HeroCamera::Orbit);
         if (c.first_person) {
             auto* lens = cam.get_component<Camera>();
             EXPECT_EQ(lens->field_of_view, 80.0f);
@@ -180,7 +184,8 @@ TEST_F(Followers, CameraRotateCirclesTheTargetAboutTheVertical) {
     const Vec3 after = o.position();
     EXPECT_NEAR(after.y, 2.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(Vec3(after.x, 0, after.z), Vec3(5, 0, 0)), 10.0f, 1e-3f);
-    const float turned = signed_angle_deg(before - centre.position(), after - centre.position(), kVec3Up);
+    const float turned =
+        signed_angle_deg(before - centre.position(), after - centre.position(), kVec3Up);
     EXPECT_NEAR(turned, 90.0f, 0.5f);
 }
 

@@ -30,8 +30,10 @@ TEST_F(SceneSwitch, TheSplashShowsTheBarThenOpensTheMenu) {
         use_scene_dir({"Splash", "MainMenu", "Level"});
         write_scene("Splash", kSplash);
         write_scene("Level", kEmpty);
-        if (menu_exists) write_scene("MainMenu", kEmpty);
-        else std::filesystem::remove(temp_.path() / "scenes" / "MainMenu.scene.json");
+        if (menu_exists)
+            write_scene("MainMenu", kEmpty);
+        else
+            std::filesystem::remove(temp_.path() / "scenes" / "MainMenu.scene.json");
         ASSERT_TRUE(scene_manager().load_now("Splash"));
         frames(1);
         SceneObject screen = world().find_path("Canvas/Loading");
@@ -40,8 +42,9 @@ TEST_F(SceneSwitch, TheSplashShowsTheBarThenOpensTheMenu) {
         EXPECT_TRUE(screen.active_self());
         seconds(0.5f);
         EXPECT_NEAR(bar->fill_amount, 0.45f, 0.03f);
-        EXPECT_EQ(world().find_path("Canvas/Loading/Percent").get_component<Text>()->text.substr(0, 8),
-                  "Loading ");
+        EXPECT_EQ(
+            world().find_path("Canvas/Loading/Percent").get_component<Text>()->text.substr(0, 8),
+            "Loading ");
         EXPECT_EQ(loader->target(), menu_exists ? "MainMenu" : "Level");
         seconds(0.6f);
         EXPECT_EQ(scene_manager().current_name(), menu_exists ? "MainMenu" : "Level");
@@ -75,9 +78,9 @@ TEST_F(SceneSwitch, DebugKeysLoadTheirBuildIndexAndTheFirstKeyWins) {
         std::vector<const char*> keys;
         const char* scene;
     };
-    const std::vector<Case> cases = {{{"0"}, "S0"}, {{"9"}, "S1"}, {{"8"}, "S2"}, {{"7"}, "S3"},
-                                     {{"6"}, "S4"}, {{"5"}, "S5"}, {{"5", "0"}, "S0"},
-                                     {{"6", "8"}, "S2"}};
+    const std::vector<Case> cases = {{{"0"}, "S0"},      {{"9"}, "S1"},     {{"8"}, "S2"},
+                                     {{"7"}, "S3"},      {{"6"}, "S4"},     {{"5"}, "S5"},
+                                     {{"5", "0"}, "S0"}, {{"6", "8"}, "S2"}};
     use_scene_dir({"S0", "S1", "S2", "S3", "S4", "S5", "Keys"});
     for (const char* s : {"S0", "S1", "S2", "S3", "S4", "S5"}) write_scene(s, kEmpty);
     write_scene("Keys", R"({"objects": [{"name": "K", "components": [{"type": "ReloadLvl"}]}]})");
@@ -103,8 +106,13 @@ TEST_F(SceneSwitch, ShippedScenesValidateAndTheSplashGoesOn) {
     std::string all;
     for (const auto& e : errors) all += e.to_string() + "\n";
     EXPECT_TRUE(errors.empty()) << all;
-    const std::vector<std::string> expected = {"Splash", "MainMenu", "GamePlay", "FreeMode",
-                                               "AirCombat", "Mainmenu", "GamePlayTest_Corvane",
+    const std::vector<std::string> expected = {"Splash",
+                                               "MainMenu",
+                                               "GamePlay",
+                                               "FreeMode",
+                                               "AirCombat",
+                                               "Mainmenu",
+                                               "GamePlayTest_Corvane",
                                                "AdsTest_Corvane"};
     EXPECT_EQ(scene_manager().build_list(), expected);
     ASSERT_TRUE(scene_manager().load_now("Splash"));

@@ -23,7 +23,9 @@ void AirWeapon::describe(Type<AirWeapon>& t) {
         .field("range", &AirWeapon::range);
 }
 
-void AirWeapon::on_create() { ammo_ = std::max(0, ammo_max); }
+void AirWeapon::on_create() {
+    ammo_ = std::max(0, ammo_max);
+}
 
 float AirWeapon::reload_progress() const {
     if (!reloading_) return 1.0f;
@@ -102,7 +104,9 @@ void FlightView::describe(Type<FlightView>& t) {
         .op("add_camera", &FlightView::add_camera);
 }
 
-void FlightView::on_start() { show_current(); }
+void FlightView::on_start() {
+    show_current();
+}
 
 void FlightView::add_camera(SceneObject camera) {
     if (!camera || std::find(cameras.begin(), cameras.end(), camera) != cameras.end()) return;

@@ -29,11 +29,11 @@ private:
 /// One gun of an aircraft: hitscan shots along its object's forward.
 class AirWeapon : public Behaviour {
 public:
-    std::string icon;            // texture shown by displays; "" for none
-    bool unlimited = false;      // never runs out, never reloads
-    int ammo_max = 30;           // rounds in a full magazine
+    std::string icon;        // texture shown by displays; "" for none
+    bool unlimited = false;  // never runs out, never reloads
+    int ammo_max = 30;       // rounds in a full magazine
     float fire_interval_s = 0.15f;
-    float reload_s = 2.0f;       // game seconds from the last round to a full magazine
+    float reload_s = 2.0f;  // game seconds from the last round to a full magazine
     float damage = 20.0f;
     float range = 300.0f;
 
@@ -106,8 +106,8 @@ private:
 /// allowed to.
 class AirPlayerController : public Behaviour {
 public:
-    float speed = 40.0f;       // units per second
-    float turn_speed = 70.0f;  // degrees per second at full stick
+    float speed = 40.0f;                 // units per second
+    float turn_speed = 70.0f;            // degrees per second at full stick
     Handle<AirWeaponController> weapon;  // its own object's when not set
     SceneObject report_death_to;         // hears "GameOver" when the aircraft dies; optional
 

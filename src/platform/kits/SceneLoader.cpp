@@ -35,14 +35,14 @@ void SceneLoader::describe(Type<SceneLoader>& t) {
 
 void SceneLoader::load_scene(std::string name) {
     if (loading()) {
-        log_warning("SceneLoader on '", object().path(), "': already loading '", target_,
-                    "'; '", name, "' ignored");
+        log_warning("SceneLoader on '", object().path(), "': already loading '", target_, "'; '",
+                    name, "' ignored");
         return;
     }
     const SceneManager& scenes = world().service<SceneManager>();
     if (!has_file(scenes, name) && !fallback_scene.empty() && has_file(scenes, fallback_scene)) {
-        log_info("SceneLoader: the scene '", name, "' has no file yet; loading '",
-                 fallback_scene, "' instead");
+        log_info("SceneLoader: the scene '", name, "' has no file yet; loading '", fallback_scene,
+                 "' instead");
         name = fallback_scene;
     }
     if (scenes.build_index_of(name) < 0) {

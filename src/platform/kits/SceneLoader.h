@@ -15,11 +15,11 @@ class Text;
 
 class SceneLoader : public Behaviour {
 public:
-    SceneObject loading_screen;    // shown from the request on; optional
-    Handle<Image> progress_bar;    // its fill shows the progress 0..1; optional
-    Handle<Text> progress_text;    // "Loading 40%"; optional
-    float min_show_s = 1.0f;       // real seconds the screen stays up before the load
-    std::string fallback_scene;    // loaded when the scene asked for has no file yet
+    SceneObject loading_screen;  // shown from the request on; optional
+    Handle<Image> progress_bar;  // its fill shows the progress 0..1; optional
+    Handle<Text> progress_text;  // "Loading 40%"; optional
+    float min_show_s = 1.0f;     // real seconds the screen stays up before the load
+    std::string fallback_scene;  // loaded when the scene asked for has no file yet
 
     /// Starts loading a scene (build-list name): the screen shows at once, the load follows.
     void load_scene(std::string name);
