@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "enemies/FindTargetAndAttack.h"
+#include "enemies/FindTargetAndAttackCar.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Angles.h"
 #include "platform/physics/BoxCollider.h"
@@ -8,6 +10,7 @@
 #include "progress/CameraRotate.h"
 #include "progress/CarCamera.h"
 #include "progress/HeroCamera.h"
+#include "progress/LookAt.h"
 #include "progress/SmoothFollow222.h"
 #include "support/WorldFixture.h"
 
@@ -187,6 +190,38 @@ TEST_F(Followers, CameraRotateCirclesTheTargetAboutTheVertical) {
     const float turned =
         signed_angle_deg(before - centre.position(), after - centre.position(), kVec3Up);
     EXPECT_NEAR(turned, 90.0f, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Followers, LookAtFacesTheHeldTargetAndHoldsStillWithout) {
+    SceneObject enemy = world().create_object("Enemy");
+    auto* foot = enemy.add_component<FindTargetAndAttack>();
+    foot->set_enabled(false);
+    auto* car = enemy.add_component<FindTargetAndAttackCar>();
+    car->set_enabled(false);
+    SceneObject turret = world().create_object("Turret", enemy);
+    auto* look = turret.add_component<LookAt>();
+    look->ParentTrans = foot;
+    look->ParentCar = car;
+    SceneObject a = world().create_object("A");
+    a.set_position({10.0f, 0.0f, 0.0f});
+    SceneObject b = world().create_object("B");
+    b.set_position({-10.0f, 0.0f, 0.0f});
+    frames(1);
+    EXPECT_NEAR(yaw(turret), 0.0f, 1e-3f) << "no target: no turn";
+    foot->target = a;
+    car->target = b;
+    frames(1);
+    EXPECT_NEAR(yaw(turret), 90.0f, 0.1f);
+    look->IsCar = true;
+    frames(1);
+    EXPECT_NEAR(yaw(turret), -90.0f, 0.1f);
+    car->target = SceneObject();
+    frames(1);
+    EXPECT_NEAR(yaw(turret), -90.0f, 0.1f);
 }
 
 }  // namespace

@@ -166,3 +166,32 @@ TEST_F(AirDisplay, PlayerManagerHandsItsCockpitCamerasToTheFlightView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped air-combat scene: the jet's cannon downs a drone, which the display counts.
+using AirCombatScene = testing_support::WorldFixture;
+
+TEST_F(AirCombatScene, ACannonKillScoresAndShows) {
+    scene_manager().set_scenes_dir(std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes");
+    ASSERT_TRUE(scene_manager().load_now("AirCombat"));
+    frames(1);
+    World& w = world();
+    SceneObject jet = w.find_path("PlayerJet");
+    SceneObject drone = w.find_path("Enemies/Drone1");
+    w.service<Input>().set_button("Fire1", true);
+    for (int i = 0; i < 120 && drone; ++i) {
+        jet.set_rotation(quat_look_rotation(glm::normalize(drone.position() - jet.position())));
+        frames(1);
+    }
+    EXPECT_FALSE(drone) << "the drone is destroyed";
+    frames(1);
+    auto* game = w.find_first<GameManager>();
+    EXPECT_EQ(game->Killed, 1);
+    EXPECT_EQ(game->Score, 100);
+    bool shown = false;
+    for (const GuiItem& i : w.service<Gui>().drawn()) shown |= i.text == "Kills 1";
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
