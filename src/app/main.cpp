@@ -29,6 +29,7 @@ constexpr int kUsage = 2;
 struct WindowPlay {
     app::PlayOptions play;
     bool autoplay = false;
+    std::string window_scene;  // the window's first scene when it is not the level itself
 };
 
 // Plays in a window. With no display (or no OpenGL 3.3) it says so in one line and falls back
@@ -38,7 +39,7 @@ int start_window(const WindowPlay& w) {
     frontend::WindowOptions o;
     o.scenes_dir = w.play.run.scenes_dir;
     if (w.play.run.data_dir) o.data_dir = *w.play.run.data_dir;
-    o.scene = w.play.scene;
+    o.scene = w.window_scene.empty() ? w.play.scene : w.window_scene;
     o.mode = w.play.mode;
     o.level = w.play.level;
     o.character = w.play.character;
@@ -223,10 +224,11 @@ int main(int argc, char** argv) {
             platform::LogLevel::Info);  // the demo tells its story in the log
         return run_demo(setup, demo_seconds);
     }
-    // No command: the game in a window, on the player's own save. Until the menu scenes exist it
-    // opens the level scene in mode 2, level 1, with character 1.
+    // No command: the game in a window, on the player's own save, from the splash screen. Until
+    // the menu scene exists the splash goes on to the level scene in mode 2, level 1, with
+    // character 1.
     po.run = setup;
-    WindowPlay w{po, headless_flag};
+    WindowPlay w{po, headless_flag, "Splash"};
     w.play.mode = 2;
     w.play.level = 1;
     w.play.character = 1;
