@@ -95,7 +95,7 @@ struct AutoplayBot::Fingers {
     int width, height;
     frontend::PointerRouter router;
     frontend::UiFrame screen;
-    Vec2 fire_at{0.0f};
+    Vec2 at[4] = {};  // where each finger is (by its id)
 
     static Vec2 centre(const frontend::UiElement& e) {
         return {e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
@@ -141,24 +141,25 @@ struct AutoplayBot::Fingers {
         const Vec2 c = centre(*j);
         const float radius = j->rect.width * 0.5f;
         if (!router.is_down(kStick)) router.down(screen, kStick, c.x, c.y);
-        router.move(screen, kStick, c.x + h * radius, c.y - v * radius);
+        at[kStick] = {c.x + h * radius, c.y - v * radius};
+        router.move(screen, kStick, at[kStick].x, at[kStick].y);
     }
 
     /// Keeps a finger on the fire button (the one whose press sets the fire hold) or lifts it.
     void hold_fire(bool fire) {
         const frontend::UiElement* b = fire ? button(&Button::on_press, "MakeBoolTrue") : nullptr;
         if (router.is_down(kFire)) {
-            if (b && centre(*b) == fire_at) return;
+            if (b && centre(*b) == at[kFire]) return;
             lift(kFire);
         }
         if (b && b->interactive) {
-            fire_at = centre(*b);
-            router.down(screen, kFire, fire_at.x, fire_at.y);
+            at[kFire] = centre(*b);
+            router.down(screen, kFire, at[kFire].x, at[kFire].y);
         }
     }
 
     void lift(int64_t finger) {
-        if (router.is_down(finger)) router.up(screen, world, finger, fire_at.x, fire_at.y);
+        if (router.is_down(finger)) router.up(screen, world, finger, at[finger].x, at[finger].y);
     }
 
     void lift_all() {
@@ -170,7 +171,7 @@ struct AutoplayBot::Fingers {
 AutoplayBot::AutoplayBot(World& world, BotSettings settings) : world_(world), settings_(settings) {
     if (settings_.touch)
         fingers_ = std::make_unique<Fingers>(
-            Fingers{world, settings_.screen_width, settings_.screen_height, {}, {}, Vec2(0.0f)});
+            Fingers{world, settings_.screen_width, settings_.screen_height, {}, {}});
 }
 
 AutoplayBot::~AutoplayBot() = default;
