@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The autoplay bot's balance table: every level of every mode (2-6) with every character (1-5),
+# headless, in parallel. Prints wins out of 5 per mode and level, and every run that was not won.
+#
+#   scripts/balance.sh [--program PATH] [--levels N] [-- extra play options, e.g. --touch]
+#
+# Exit 0 when every run was won, 1 otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=build/release/src/app/mechashift
+levels=10
+while (($#)); do
+  case "$1" in
+    --program) program=$2; shift 2 ;;
+    --levels) levels=$2; shift 2 ;;
+    --) shift; break ;;
+    *) echo "balance: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+extra=("$@")
+if [[ ! -x $program ]]; then
+  echo "balance: $program is not built (cmake --preset release && cmake --build --preset release)" >&2
+  exit 2
+fi
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for mode in 2 3 4 5 6; do
+  for level in $(seq 1 "$levels"); do
+    for character in 1 2 3 4 5; do
+      echo "$mode $level $character"
+    done
+  done
+done | xargs -P "$(nproc)" -L 1 bash -c '
+  mode=$1 level=$2 character=$3; shift 3
+  "$0" play --mode "$mode" --level "$level" --character "$character" --autoplay "$@" \
+    >"'"$out"'/$mode-$level-$character" 2>&1 || true' "$program" "${extra[@]}" || true
+
+printf 'level'; for mode in 2 3 4 5 6; do printf '  mode %d' "$mode"; done; echo
+lost=0
+for level in $(seq 1 "$levels"); do
+  printf '%5d' "$level"
+  for mode in 2 3 4 5 6; do
+    wins=0
+    for character in 1 2 3 4 5; do
+      if grep -q '^outcome *level complete' "$out/$mode-$level-$character"; then
+        wins=$((wins + 1))
+      else
+        lost=$((lost + 1))
+      fi
+    done
+    printf '  %4d/5' "$wins"
+  done
+  echo
+done
+if ((lost)); then
+  echo "not won:"
+  for f in "$out"/*; do
+    grep -q '^outcome *level complete' "$f" || echo "  $(basename "$f"): $(grep -m1 '^outcome' "$f" || tail -n 1 "$f")"
+  done
+  exit 1
+fi
+echo "every run won ($((levels * 25)) of $((levels * 25)))"
