@@ -83,6 +83,28 @@ def gm_click(name, op, active=True):
         {"target": "GameManager", "component": "MyGameManager", "op": op}])], active=active)
 
 
+def gm_hold(name, press_op, release_op=None, active=True):
+    """A control held down: the level controller's press_op runs as the finger goes down,
+    release_op as it lifts or slides off."""
+    def act(op):
+        return [{"target": "GameManager", "component": "MyGameManager", "op": op}]
+    fields = {"on_press": act(press_op)}
+    if release_op:
+        fields["on_release"] = act(release_op)
+    return obj(name, [comp("Button", **fields)], active=active)
+
+
+def missile_button(panel_name, name, op, label="Missile"):
+    """A missile button that takes no taps for 1.5 s after each (MisileInterActive), so fast
+    taps do not spend missiles the launcher refuses to fire."""
+    path = f"Canvas/{panel_name}/{name}"
+    b = button(name, op, label)
+    b["components"][0]["fields"]["on_click"].append(
+        {"target": path, "component": "MisileInterActive", "op": "InteractiveFalse"})
+    b["components"].append(comp("MisileInterActive", MisileButton=path))
+    return b
+
+
 def missile_unlock_and_count(panel_name, prefix, unlock_op, counter):
     """A form's hidden missile-unlock button and its missile count (10 to begin with)."""
     count = f"{prefix}MissileCount"
@@ -645,25 +667,25 @@ def canvas():
             button("Power2", "FormulaPower2", "Power 2"),
             button("ToRobot", "btnCarToTransformer", "Robot"),
             panel("CarFire"),
-            button("FormulaMissile", "FormulaFireChange", "Missile"),
+            missile_button("VehicleCanvas", "FormulaMissile", "FormulaFireChange"),
         ] + missile_unlock_and_count("VehicleCanvas", "Formula", "GetFormulaExtraMisile",
                                      "GetMisileValue2")),
         panel("AirGamePlay", [
             obj("Land", [comp("TouchButton", key="T")], active=False),
-            gm_click("Fire", "MakeBoolTrue", active=False),
+            gm_hold("Fire", "FlyingFireStart", active=False),
             button("FlyingLionToLion", "FlyingLionToLion", "Land")]),
         panel("NewFlyingBtns"),
         panel("CreatureControls", [
             button("LionToRobot", "BtnLionToRobot", "Robot"),
             button("LionToFlyLion", "LionToFlyingLion", "Fly"),
             button("CreatureFire", "GorillaFires", "Fire"),
-            button("BullMissile", "BullFireChange", "Missile"),
+            missile_button("CreatureControls", "BullMissile", "BullFireChange"),
         ] + missile_unlock_and_count("CreatureControls", "Bull", "GetBullExtraMisile",
                                      "GetMisileValue1") + [
             obj("Up", [comp("TouchButton", key="I")], active=False),
             obj("Down", [comp("TouchButton", key="M")], active=False)], active=True),
         panel("TransGamePlay", [
-            gm_click("FireButton", "MakeBoolTrue"),
+            gm_hold("FireButton", "MakeBoolTrue", "MakeBoolFalse"),
             obj("RobotToTruck", [comp("TouchButton", key="E")], active=False),
             obj("Joystick", [comp("TouchJoystick")]),
             button("Hand", "CallHandAttackAnim", "Hand"),
@@ -672,11 +694,11 @@ def canvas():
             button("Jump", "CallJumpAttackAnim", "Jump"),
             button("Punch", "CallPunchAttackAnim", "Punch"),
             button("Kick", "CallKickAttackAnim", "Kick"),
-            gm_click("Aim", "StartAiming"),
+            gm_hold("Aim", "StartAiming", "StopAiming"),
             button("RobotToLion", "BtnRobotToLion", "Lion"),
             button("RobotToShip", "BtnRobotToShip", "Ship"),
             button("SwitchWeapon", "switchWeapons", "Switch"),
-            button("Missile", "RobotFireChange", "Missile"),
+            missile_button("TransGamePlay", "Missile", "RobotFireChange"),
         ] + missile_unlock_and_count("TransGamePlay", "", "GetExtraMisile", "GetMisileValue") +
             [panel(f"RobotButton{i}", active=True) for i in range(10)]),
         obj("EnemyBar", [comp("Animator", enabled=False, controller={

@@ -48,8 +48,8 @@ int start_window(const WindowPlay& w) {
     o.setup = [](platform::World& world) { app::provide_menu_services(world); };
     if (w.autoplay) {
         auto bot = std::make_shared<std::unique_ptr<app::AutoplayBot>>();
-        o.autoplay = [bot](platform::World& world) {
-            if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world);
+        o.autoplay = [bot, play = w.play](platform::World& world) {
+            if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world, app::bot_settings(play));
             (*bot)->think();
         };
     }
@@ -157,7 +157,10 @@ int main(int argc, char** argv) {
     play->add_option("--character", po.character, "Character, 1 to 5")
         ->required()
         ->check(CLI::Range(1, 5));
-    play->add_flag("--autoplay", autoplay, "Let the autoplay bot play");
+    auto* autoplay_flag = play->add_flag("--autoplay", autoplay, "Let the autoplay bot play");
+    play->add_flag("--touch", po.touch,
+                   "The bot plays only through the on-screen joystick and buttons")
+        ->needs(autoplay_flag);
     play->add_option("--seed", setup.seed, "Seed of the run's random numbers");
     play->add_option("--dt", setup.dt_s, "Seconds per frame (default 1/60)")
         ->check(CLI::Range(0.001f, 0.1f));

@@ -113,6 +113,8 @@ TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
          "--dt"},
         {{"play", "--mode", "2", "--level", "11", "--character", "1", "--autoplay"},
          "beyond the 10 levels"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--touch"},
+         "requires --autoplay"},
         {{"run"}, "scenario"},
         {{"run", "no-such-file.json"}, "no-such-file.json"},
     };
