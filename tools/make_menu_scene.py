@@ -50,6 +50,7 @@ def main_menu():
     }
     p = panel("MainMenu", [
         text("Title", "MECHASHIFT", 56),
+        text("CoinsLabel", "Coins", 20),
         text("Coins", "0", 28),
         menu_click("Play", "Play", "btn_Play"),
         menu_click("Help", "Help", "btn_help"),
@@ -163,11 +164,11 @@ def backdrop():
         shape("TowerBack", "box", [14, 18, 8], [0, 9, 48], [0.6, 0.62, 0.66]),
     ])
     blue, steel = [0.2, 0.45, 0.95], [0.75, 0.78, 0.82]
-    robot = obj("Environment", active=False, position=[2.5, 0, 0], rotation=[0, 200, 0], children=[
+    robot = obj("Environment", active=False, position=[4, 0, 1], rotation=[0, 200, 0], children=[
         shape("Legs", "box", [1.2, 1.6, 0.6], [0, 0.8, 0], steel),
         shape("Body", "box", [1.8, 1.6, 1.0], [0, 2.4, 0], blue),
         shape("Head", "sphere", [0.9, 0.9, 0.9], [0, 3.6, 0], steel),
-        shape("Car", "box", [2.2, 1.2, 4.4], [-5, 0.6, 1], [0.9, 0.25, 0.2], [0, 30, 0]),
+        shape("Car", "box", [2.2, 1.2, 4.4], [-3, 0.6, -2], [0.9, 0.25, 0.2], [0, 30, 0]),
     ])
     return [env, robot,
             obj("Light", [comp("Light", color=[1, 0.97, 0.92], intensity=1, ambient=0.4)],
