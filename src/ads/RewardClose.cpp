@@ -6,12 +6,15 @@
 
 using namespace platform;
 
-void RewardClose::describe(Type<RewardClose>& t) { t.op("SetMMValue", &RewardClose::SetMMValue); }
+void RewardClose::describe(Type<RewardClose>& t) {
+    t.op("SetMMValue", &RewardClose::SetMMValue);
+}
 
 void RewardClose::SetMMValue() {
     SettingsStore& s = SettingsStore::current();
     s.set_int(MainMenuCanvas::kGateKey, 1);
-    if (!s.save()) log_error("RewardClose: the main-menu gate could not be saved; it stays pending");
+    if (!s.save())
+        log_error("RewardClose: the main-menu gate could not be saved; it stays pending");
     if (MainMenuCanvas* canvas = MainMenuCanvas::Instance.get()) canvas->IsMainMenu();
 }
 

@@ -48,7 +48,9 @@ void GameTypeMain::on_start() {
     if (Text* t = totalcoins.get()) t->text = std::to_string(Preferences::Instance().Coins());
 }
 
-void GameTypeMain::click() { world().service<Sound>().play_ui(buttonClicksound); }
+void GameTypeMain::click() {
+    world().service<Sound>().play_ui(buttonClicksound);
+}
 
 void GameTypeMain::BtnFreeMode() {
     click();
@@ -72,11 +74,21 @@ void GameTypeMain::pick_mode(int mode) {
     GameTypePanel.set_active(false);
 }
 
-void GameTypeMain::BtnChallengeMode() { pick_mode(2); }
-void GameTypeMain::BtnBikeMode() { pick_mode(3); }
-void GameTypeMain::BtnTankMode() { pick_mode(4); }
-void GameTypeMain::BtnJetMode() { pick_mode(5); }
-void GameTypeMain::BtnShipMode() { pick_mode(6); }
+void GameTypeMain::BtnChallengeMode() {
+    pick_mode(2);
+}
+void GameTypeMain::BtnBikeMode() {
+    pick_mode(3);
+}
+void GameTypeMain::BtnTankMode() {
+    pick_mode(4);
+}
+void GameTypeMain::BtnJetMode() {
+    pick_mode(5);
+}
+void GameTypeMain::BtnShipMode() {
+    pick_mode(6);
+}
 
 void GameTypeMain::BtnBack() {
     click();

@@ -16,7 +16,9 @@ void MainMenuCanvas::describe(Type<MainMenuCanvas>& t) {
         .op("OnClaimPrizeDailyRewards", &MainMenuCanvas::OnClaimPrizeDailyRewards);
 }
 
-int MainMenuCanvas::DailyPrizeCoins(int day) { return day >= 1 && day <= 6 ? 1000 * day : 0; }
+int MainMenuCanvas::DailyPrizeCoins(int day) {
+    return day >= 1 && day <= 6 ? 1000 * day : 0;
+}
 
 void MainMenuCanvas::PayDailyPrize(int day) {
     const int prize = DailyPrizeCoins(day);
@@ -34,7 +36,9 @@ void MainMenuCanvas::on_enable() {
     });
 }
 
-void MainMenuCanvas::on_disable() { DailyRewards::prize_claimed.remove(this); }
+void MainMenuCanvas::on_disable() {
+    DailyRewards::prize_claimed.remove(this);
+}
 
 void MainMenuCanvas::on_start() {
     Instance = this;
@@ -49,6 +53,8 @@ void MainMenuCanvas::IsMainMenu() {
     MainMenu.set_active(SettingsStore::current().get_int(kGateKey, 0) == 1);
 }
 
-void MainMenuCanvas::OnClaimPrizeDailyRewards(int day) { PayDailyPrize(day); }
+void MainMenuCanvas::OnClaimPrizeDailyRewards(int day) {
+    PayDailyPrize(day);
+}
 
 MS_REGISTER_TYPE(MainMenuCanvas);

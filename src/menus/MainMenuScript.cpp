@@ -96,7 +96,9 @@ void MainMenuScript::write_coins() {
     if (Text* t = TotalCoins.get()) t->text = std::to_string(Preferences::Instance().Coins());
 }
 
-void MainMenuScript::click() { world().service<Sound>().play_ui(buttonClicksound); }
+void MainMenuScript::click() {
+    world().service<Sound>().play_ui(buttonClicksound);
+}
 
 void MainMenuScript::btn_Play() {
     click();
@@ -115,9 +117,15 @@ void MainMenuScript::show_help_page(SceneObject page) {
     for (SceneObject p : {Help_Robo, Help_Car, Help_Fly}) p.set_active(p == page);
 }
 
-void MainMenuScript::btnHelp_Robot() { show_help_page(Help_Robo); }
-void MainMenuScript::btnHelp_Car() { show_help_page(Help_Car); }
-void MainMenuScript::btnHelp_Fly() { show_help_page(Help_Fly); }
+void MainMenuScript::btnHelp_Robot() {
+    show_help_page(Help_Robo);
+}
+void MainMenuScript::btnHelp_Car() {
+    show_help_page(Help_Car);
+}
+void MainMenuScript::btnHelp_Fly() {
+    show_help_page(Help_Fly);
+}
 
 void MainMenuScript::help_Back() {
     click();
@@ -146,7 +154,9 @@ void MainMenuScript::btn_More_Fun() {
     click();
 }
 
-void MainMenuScript::get_Free_Games() { btn_More_Fun(); }
+void MainMenuScript::get_Free_Games() {
+    btn_More_Fun();
+}
 
 void MainMenuScript::open_store_page() {
     App& app = world().service<App>();
@@ -191,13 +201,17 @@ void MainMenuScript::MMPrivacyPolicy() {
     world().service<App>().open_url(world().service<App>().config().privacy_policy_url());
 }
 
-void MainMenuScript::CrossbtnSound() { click(); }
+void MainMenuScript::CrossbtnSound() {
+    click();
+}
 
 void MainMenuScript::PlaySound() {
     if (AudioSource* src = srcBtnClick.get()) src->play_one_shot(BtnClickClip);
 }
 
-void MainMenuScript::OnClaimPrizeDailyRewards(int day) { MainMenuCanvas::PayDailyPrize(day); }
+void MainMenuScript::OnClaimPrizeDailyRewards(int day) {
+    MainMenuCanvas::PayDailyPrize(day);
+}
 
 Sequence MainMenuScript::waitInternet() {
     NoInternetConnect.set_active(true);

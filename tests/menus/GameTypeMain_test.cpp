@@ -109,7 +109,7 @@ TEST_F(GameType, TheFreeRoamVideoSwapsTheButtonsUntilTheMenuReloads) {
     EXPECT_EQ(Data::value, 4);
     EXPECT_TRUE(log_.contains(LogLevel::Warning, "no rewarded-video controller"));
     EXPECT_TRUE(shown("Canvas/GameType/FreeModeVideo"));  // nothing watched yet
-    Data::RewardedAdWatched();  // the network reports the video watched
+    Data::RewardedAdWatched();                            // the network reports the video watched
     EXPECT_TRUE(shown("Canvas/GameType/FreeMode"));
     EXPECT_FALSE(shown("Canvas/GameType/FreeModeVideo"));
     EXPECT_EQ(SettingsStore::current().get_int("freeModeVideo", 0), 1);

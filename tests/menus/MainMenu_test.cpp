@@ -47,8 +47,8 @@ TEST_F(MainMenu, DailyPrizesPayADayOneToSixAndShowOnTheNextFrame) {
     };
     open_menu();
     int expected = 0;
-    for (Case c : {Case{3, 3000}, Case{0, 0}, Case{8, 0}, Case{1, 1000}, Case{6, 6000},
-                   Case{7, 0}, Case{-2, 0}}) {
+    for (Case c : {Case{3, 3000}, Case{0, 0}, Case{8, 0}, Case{1, 1000}, Case{6, 6000}, Case{7, 0},
+                   Case{-2, 0}}) {
         DailyRewards::prize_claimed.raise(c.day);
         expected += c.paid;
         EXPECT_EQ(SettingsStore::current().get_int("coins", -1), expected) << c.day;
@@ -157,8 +157,8 @@ TEST_F(MainMenu, OfflineNoticesOverlapAndEndWithTheMenu) {
 
     net.set_reachability_override(Reachability::ViaLocalNetwork);
     ASSERT_TRUE(press("Canvas/GameType/Back"));
-    for (const char* b : {"Canvas/MainMenu/MoreGames", "Canvas/MainMenu/RateUs",
-                          "Canvas/MainMenu/Privacy"})
+    for (const char* b :
+         {"Canvas/MainMenu/MoreGames", "Canvas/MainMenu/RateUs", "Canvas/MainMenu/Privacy"})
         ASSERT_TRUE(press(b));
     net.set_reachability_override(Reachability::NotReachable);
     ASSERT_TRUE(press("Canvas/MainMenu/Privacy"));  // no network test

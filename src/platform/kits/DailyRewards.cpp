@@ -73,8 +73,10 @@ int DailyRewards::offered_day() const {
 }
 
 void DailyRewards::on_start() {
-    if (offered_day() > 0) Open();
-    else refresh_panel();
+    if (offered_day() > 0)
+        Open();
+    else
+        refresh_panel();
 }
 
 void DailyRewards::Open() {
@@ -82,7 +84,9 @@ void DailyRewards::Open() {
     refresh_panel();
 }
 
-void DailyRewards::Close() { panel.set_active(false); }
+void DailyRewards::Close() {
+    panel.set_active(false);
+}
 
 void DailyRewards::ClaimPrize() {
     const int day = offered_day();
@@ -101,7 +105,8 @@ void DailyRewards::ClaimPrize() {
 void DailyRewards::refresh_panel() {
     const int day = offered_day();
     claim_button.set_active(day > 0);
-    if (Text* t = day_text.get()) t->text = day > 0 ? "Day " + std::to_string(day) : "Come back tomorrow";
+    if (Text* t = day_text.get())
+        t->text = day > 0 ? "Day " + std::to_string(day) : "Come back tomorrow";
 }
 
 MS_REGISTER_TYPE(DailyRewards);

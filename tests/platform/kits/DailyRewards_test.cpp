@@ -13,7 +13,9 @@ namespace {
 
 class Calendar : public testing_support::WorldFixture {
 protected:
-    Calendar() { DailyRewards::today = [this] { return date_; }; }
+    Calendar() {
+        DailyRewards::today = [this] { return date_; };
+    }
 
     DailyRewards& calendar() {
         SceneObject panel = world().create_object("DailyReward");
