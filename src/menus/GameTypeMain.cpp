@@ -54,7 +54,11 @@ void GameTypeMain::click() {
 
 void GameTypeMain::BtnFreeMode() {
     click();
-    Preferences::Instance().GameMode(1);
+    Preferences& p = Preferences::Instance();
+    p.GameMode(1);
+    // Free roam skips the character choice; a player who has never made one (the record reads
+    // 0 then) plays the first character, which is always unlocked, instead of none at all.
+    if (p.Itemselected() < 1) p.Itemselected(1);
     PleasewaitPanel.set_active(true);
     // Outside a frame the load happens at once and takes this screen with it: nothing of it
     // is used after a load that went ahead.

@@ -87,6 +87,10 @@ TEST_F(GameType, FreeRoamLoadsItsSceneWithoutItemOrLevelSelection) {
     EXPECT_EQ(wait.shown, 1);
     EXPECT_EQ(wait.saved_mode, 1);
     EXPECT_EQ(items.shown + levels.shown, 0);
+    // A new player never chose a character: free roam plays the first one.
+    EXPECT_EQ(SettingsStore::current().get_int("itemselected", -1), 1);
+    frames(2);
+    EXPECT_EQ(log_.count(LogLevel::Error), 0);
 }
 
 TEST_F(GameType, AnUnknownFreeRoamSceneLeavesTheScreenUsable) {
