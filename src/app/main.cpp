@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AutoplayBot.h"
 #include "app/DataFolder.h"
@@ -36,11 +38,22 @@ struct WindowPlay {
     std::filesystem::path screenshot;
 };
 
-// The folder the program runs from (its own file, not argv[0], which a PATH lookup leaves bare).
+// The program's own file, where its data is looked for. argv[0] alone is not enough: a PATH
+// lookup leaves it bare ("mechashift"), so without /proc the PATH is searched the same way.
 std::filesystem::path program_file(const char* argv0) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path(argv0) : exe;
+    if (!ec) return exe;
+    const std::string name = argv0 ? argv0 : "";
+    if (name.find('/') != std::string::npos || name.empty()) return name;
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::filesystem::path dir(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+        if (!dir.empty() && std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
+    }
+    return name;
 }
 
 // A program that still lives in the build folder it was built in uses the source tree it was
