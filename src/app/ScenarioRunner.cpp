@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -276,7 +277,9 @@ int ScenarioRunner::do_step(const Step& step) {
     if (const auto* f = std::get_if<steps::Frames>(&step.body)) return advance(step, f->count);
     if (const auto* sec = std::get_if<steps::Seconds>(&step.body)) {
         const double n = std::ceil(sec->seconds / static_cast<double>(run_->setup().dt_s) - 1e-6);
-        return advance(step, n > 0 ? static_cast<int64_t>(n) : 0);
+        // {"seconds": 1e300} must not overflow the frame count; the time limit stops the run.
+        constexpr double kMostFrames = 1e15;
+        return advance(step, n > 0 ? static_cast<int64_t>(std::min(n, kMostFrames)) : 0);
     }
     // The object a step acts on.
     SceneObject o;

@@ -246,6 +246,9 @@ TEST_F(Scenarios, ARunPastItsTimeLimitStopsWithExit3) {
     EXPECT_NE(r.err.find("step 1 (seconds): the run has not ended after 1 s"), std::string::npos)
         << r.err;
     EXPECT_TRUE(r.lines.empty());
+    // However far a step reaches, the limit ends it.
+    EXPECT_EQ(run(level(R"({"seconds": 1e300})", R"("dt": 0.1, )"), o).exit,
+              ScenarioRunner::kUnfinished);
 }
 
 TEST_F(Scenarios, AQuitFromTheGameEndsTheRunAndSkipsTheRest) {
