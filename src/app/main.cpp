@@ -1,6 +1,8 @@
 // mechashift: the program. Plays a level headless with the autoplay bot, runs scenarios, checks
 // scene files and runs the engine demo. docs/program.md describes every command.
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -126,7 +128,10 @@ int start_window(const WindowPlay& w) {
             (*bot)->think();
         };
     }
-    const auto started = std::filesystem::file_time_type::clock::now();
+    // The picture is written to a temporary file that is renamed over FILE: a new file there
+    // (another inode) is the sign it was written by this run.
+    struct stat before {};
+    const bool existed = !o.screenshot.empty() && ::stat(o.screenshot.c_str(), &before) == 0;
     const int rc = frontend::run_window(o);
     if (rc == frontend::kWindowNoDisplay && scripted) {
         std::fprintf(stderr,
@@ -136,9 +141,11 @@ int start_window(const WindowPlay& w) {
     }
     if (rc == frontend::kWindowOk && !o.screenshot.empty()) {
         // The window logs a failed write and goes on; the command must not report success then.
-        std::error_code ec;
-        const auto written = std::filesystem::last_write_time(o.screenshot, ec);
-        if (ec || written < started) {
+        struct stat after {};
+        const bool written = ::stat(o.screenshot.c_str(), &after) == 0 &&
+                             (!existed || after.st_ino != before.st_ino ||
+                              after.st_dev != before.st_dev);
+        if (!written) {
             std::fprintf(stderr, "mechashift: the screenshot %s was not written (see above)\n",
                          o.screenshot.string().c_str());
             return 1;

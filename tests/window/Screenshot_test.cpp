@@ -76,6 +76,17 @@ TEST_F(Screenshot, PlayAndTheNoCommandStartSaveTheLevelAsAPngAndExit0) {
     EXPECT_TRUE(std::filesystem::is_empty(xdg()));  // a scripted window keeps off the save
 }
 
+TEST_F(Screenshot, APictureThatCouldNotBeWrittenIsAFailureAndTheOldOneStays) {
+    // The temporary name is taken by a folder, so the write fails; an older picture is there.
+    const auto file = temp_.write("shot.png", "old picture");
+    std::filesystem::create_directories(temp_.path() / "shot.png.tmp");
+    const testing_support::Ran r = run({"--screenshot", file.string(), "--frames", "2"});
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old picture");
+}
+
 TEST_F(Screenshot, BadValuesExit2BeforeAWindowOpens) {
     const testing_support::Ran r =
         run({"play", "--mode", "2", "--level", "1", "--character", "1", "--screenshot",
