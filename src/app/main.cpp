@@ -1,7 +1,7 @@
 // mechashift: the program. Plays a level headless with the autoplay bot, runs scenarios, checks
 // scene files and runs the engine demo. docs/program.md describes every command.
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -142,9 +142,9 @@ int start_window(const WindowPlay& w) {
     if (rc == frontend::kWindowOk && !o.screenshot.empty()) {
         // The window logs a failed write and goes on; the command must not report success then.
         struct stat after {};
-        const bool written = ::stat(o.screenshot.c_str(), &after) == 0 &&
-                             (!existed || after.st_ino != before.st_ino ||
-                              after.st_dev != before.st_dev);
+        const bool written =
+            ::stat(o.screenshot.c_str(), &after) == 0 &&
+            (!existed || after.st_ino != before.st_ino || after.st_dev != before.st_dev);
         if (!written) {
             std::fprintf(stderr, "mechashift: the screenshot %s was not written (see above)\n",
                          o.screenshot.string().c_str());
