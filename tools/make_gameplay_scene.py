@@ -741,12 +741,100 @@ def write_templates(root):
             f.write("\n")
 
 
+# Traffic. Two roads round the centre of the city: a two-way ring inside the buildings' outer
+# row and a one-way ring beyond it (clockwise seen from above). Their nodes are triggers on the
+# layer Node, which only the traffic spawners search. Spawners sit on the robot, vehicle and
+# creature cameras and share the traffic manager's templates and limits (on the AI root).
+TRAFFIC_CAMERAS = ["RobotCamera", "VehicleCamera", "AnimalCamera"]
+# name, half side, segments per side, mode, half width
+ROADS = [("InnerRing", 85, 8, "TwoWay", 3.0), ("OuterRing", 140, 14, "OneWay", 3.0)]
+PEDESTRIAN_TEMPLATES = ["Pedestrian1", "Pedestrian2", "Pedestrian3"]
+# name, speed (units/s), box size
+VEHICLE_TEMPLATES = [("TrafficCar", 10.0, [1.9, 1.4, 4.2]), ("TrafficTaxi", 11.0, [1.9, 1.4, 4.4]),
+                     ("TrafficVan", 8.5, [2.1, 2.0, 5.0])]
+MAX_HUMANS = 12
+MAX_VEHICLES = 10
+
+
+def road_nodes(half, segments):
+    """Corner-to-corner points of a square of half side `half`, clockwise seen from above."""
+    corners = [(-half, -half), (-half, half), (half, half), (half, -half)]
+    out = []
+    for c in range(4):
+        (x0, z0), (x1, z1) = corners[c], corners[(c + 1) % 4]
+        for k in range(segments):
+            t = k / segments
+            out.append((round(x0 + (x1 - x0) * t, 2), round(z0 + (z1 - z0) * t, 2)))
+    return out
+
+
+def traffic_roads():
+    roads = []
+    for name, half, segments, mode, width in ROADS:
+        nodes = [obj(f"Node{i + 1}", [comp("SphereCollider", radius=1.0, is_trigger=True),
+                                      comp("Node", widthDistance=width, mode=mode)],
+                     position=[x, 0.5, z], layer="Node")
+                 for i, (x, z) in enumerate(road_nodes(half, segments))]
+        roads.append(obj(name, [comp("TrafficPath", loop=True)], children=nodes))
+    return obj("Roads", children=roads)
+
+
+def traffic_spawner():
+    return comp("CreateAI", createHumans=True, createVehicles=True,
+                HumanpoolAmount=MAX_HUMANS, poolAmount=MAX_VEHICLES, EnemyInstantiateTime=1.5,
+                InstantiateTime=2.0, vehicleInstantiateRaduis=12.0, nodeMask=["Node"])
+
+
+def find_object(objects, path):
+    names = path.split("/")
+    for o in objects:
+        if o["name"] == names[0]:
+            return o if len(names) == 1 else find_object(o.get("children", []), "/".join(names[1:]))
+    raise KeyError(path)
+
+
+def add_traffic(doc):
+    """Roads, the cameras' spawners and the traffic manager's templates and limits."""
+    objects = doc["objects"]
+    objects.append(traffic_roads())
+    for cam in TRAFFIC_CAMERAS:
+        find_object(objects, f"Cameras/{cam}").setdefault("components", []).append(traffic_spawner())
+    manager = next(c for c in find_object(objects, "AIController")["components"]
+                   if c["type"] == "AIContoller")
+    manager["fields"].update(
+        maxHumans=MAX_HUMANS, maxVehicles=MAX_VEHICLES,
+        humansPrefabs=[PEDESTRIAN_TEMPLATES[i % len(PEDESTRIAN_TEMPLATES)] for i in range(MAX_HUMANS)],
+        vehiclesPrefabs=[VEHICLE_TEMPLATES[i % len(VEHICLE_TEMPLATES)][0]
+                         for i in range(MAX_VEHICLES)])
+
+
+def write_traffic_templates(root):
+    out = {}
+    for i, name in enumerate(PEDESTRIAN_TEMPLATES):
+        out[name] = obj(name, [
+            comp("TrafficPedestrian", speed=1.2 + 0.2 * i, wander_radius=40),
+            comp("TrafficDespawn", distance=260),
+            comp("MapMarker", colour=[0.8, 0.8, 0.8, 1])], tag="Pedestrian")
+    for name, speed, size in VEHICLE_TEMPLATES:
+        out[name] = obj(name, [
+            comp("BoxCollider", size=size, center=[0, size[1] / 2 - 0.5, 0]),
+            comp("TrafficDriver", speed=speed, yield_mask=["Player"]),
+            comp("TrafficDespawn", distance=260)], tag="Vehicle")
+    for name, o in out.items():
+        with open(os.path.join(root, "scenes", "templates", name + ".json"), "w") as f:
+            json.dump(o, f, indent=1)
+            f.write("\n")
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_templates(root)
+    write_traffic_templates(root)
+    doc = scene()
+    add_traffic(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(doc, f, indent=1)
         f.write("\n")
     print("wrote", path)
 
