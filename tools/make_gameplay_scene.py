@@ -826,12 +826,96 @@ def write_traffic_templates(root):
             f.write("\n")
 
 
+# Pickups. Every level root gets a fourth child, "Pickups": coins, health packs and a weapon
+# pickup round the spawn, brought back by the group's respawner 3 s after a collector took one.
+# The robots carry the first collector (points, health, the guns' and bullets' look), the cars
+# the second (feedback only), so the score is never reset by a form shown mid-level.
+PICKUPS = [("coin", (-8, -12)), ("coin", (8, -12)), ("coin", (-8, 4)), ("coin", (8, 4)),
+           ("health", (0, -48)), ("health", (20, -30)), ("gunpick", (-20, -30))]
+PICKUP_NAMES = {"coin": "Coin", "health": "HealthPack", "gunpick": "GunPickup"}
+GUN_TEXTURES = ["gun_metal", "gun_gold", "gun_camo", "gun_carbon"]
+BULLET_LOOKS = [([1.0, 0.3, 0.2, 1.0], "bullet_red"), ([0.3, 1.0, 0.3, 1.0], "bullet_green"),
+                ([0.3, 0.5, 1.0, 1.0], "bullet_blue"), ([1.0, 0.9, 0.2, 1.0], "bullet_yellow")]
+
+
+def pickup(kind, name, x, z):
+    spin = comp("coinrotate", Rotationyaxis=4.0 if kind == "coin" else 1.5)
+    # The spin sits on the model, so the trigger itself never moves.
+    return obj(name, [comp("SphereCollider", radius=1.2, is_trigger=True)], tag=kind,
+               position=[x, 1, z], children=[obj("Model", [spin])])
+
+
+def level_pickups(n):
+    path = f"Levels/Level{n}/Pickups"
+    counts = {}
+    items = []
+    for kind, (x, z) in PICKUPS:
+        counts[kind] = counts.get(kind, 0) + 1
+        items.append(pickup(kind, f"{PICKUP_NAMES[kind]}{counts[kind]}", x, z))
+    return obj("Pickups", [comp("ActiveSelf", childs=[f"{path}/{o['name']}" for o in items])],
+               children=items)
+
+
+def spinning_gun(base, names):
+    """The spin, the rest pose and the sparks of a weapon pickup, on each gun model."""
+    return {"Gun": [f"{base}/{g}" for g in names], "GunPosition": [f"{base}/{g}Rest" for g in names],
+            "GunParti": [f"{base}/{g}" for g in names]}
+
+
+def gun_parts():
+    return [comp("coinrotate", enabled=False, Rotationyaxis=12.0),
+            comp("ParticleSystem", play_on_awake=False, looping=False, duration=0.3, burst=12,
+                 emission_rate=0, lifetime=0.6, start_size=0.25)]
+
+
+def add_collectors(objects):
+    rig = find_object(objects, "PlayerRig")
+    for k in range(1, ROBOTS + 1):
+        robot = find_object(rig["children"], f"Robot{k}")
+        base = f"PlayerRig/Robot{k}"
+        guns = ["Missiles", "Gun"]
+        for g in guns:
+            find_object(robot["children"], g).setdefault("components", []).extend(gun_parts())
+            robot["children"].append(obj(f"{g}Rest", position=find_object(robot["children"], g)["position"]))
+        robot["components"].append(comp(
+            "EffectScript", isfind=True, material="Materials/GunMaterial", tex=GUN_TEXTURES[:3],
+            MatBullet="Materials/BulletMaterial", mycolor=[c for c, _ in BULLET_LOOKS],
+            bullettext=[t for _, t in BULLET_LOOKS], **spinning_gun(base, guns)))
+        car = find_object(rig["children"], f"Car{k}")
+        base = f"PlayerRig/Car{k}"
+        guns = ["Missiles", "Gun", "GunModelLeft", "GunModelRight"]
+        car["children"] += [obj("GunModelLeft", position=[-0.8, 1.0, 0.5]),
+                            obj("GunModelRight", position=[0.8, 1.0, 0.5])]
+        for g in guns:
+            gun = find_object(car["children"], g)
+            gun.setdefault("components", []).extend(gun_parts())
+            car["children"].append(obj(f"{g}Rest", position=gun["position"]))
+        car["components"].append(comp("EffectScript1", isfind=True, material="Materials/GunMaterial",
+                                      tex=GUN_TEXTURES, **spinning_gun(base, guns)))
+
+
+def add_pickups(doc):
+    """Each level's pickups, the forms' collectors, the materials they switch, and a points
+    pop-up that hides itself again."""
+    objects = doc["objects"]
+    for n in range(1, TOTAL_LEVELS + 1):
+        find_object(objects, f"Levels/Level{n}")["children"].append(level_pickups(n))
+    objects.append(obj("Materials", children=[
+        obj("GunMaterial", [comp("Material", properties={"_MainTex": GUN_TEXTURES[0]})]),
+        obj("BulletMaterial", [comp("Material", properties={
+            "_MainTex": BULLET_LOOKS[0][1], "_TintColor": BULLET_LOOKS[0][0]})])]))
+    add_collectors(objects)
+    popup = find_object(objects, "Canvas/GamePlayPanel/PointsPopup")
+    popup.setdefault("components", []).append(comp("Objectoff", time=1.2))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_templates(root)
     write_traffic_templates(root)
     doc = scene()
     add_traffic(doc)
+    add_pickups(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)

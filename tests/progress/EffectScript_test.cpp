@@ -151,4 +151,35 @@ TEST_F(Collector, SecondVariantOnlyShowsTheFeedback) {
     EXPECT_EQ(MyGameManager::PlayerHealth, 900);
 }
 
+
+TEST_F(Collector, EveryShippedLevelHasPickupsThatTheRobotTakesAndGetsBack) {
+    for (int n = 1; n <= 10; ++n) {
+        const std::string group = "Levels/Level" + std::to_string(n) + "/Pickups";
+        auto* respawner = find(group.c_str()).get_component<ActiveSelf>();
+        ASSERT_NE(respawner, nullptr) << group;
+        int coins = 0, packs = 0, guns = 0;
+        for (SceneObject p : respawner->childs) {
+            coins += p.compare_tag("coin");
+            packs += p.compare_tag("health");
+            guns += p.compare_tag("gunpick");
+        }
+        EXPECT_GT(coins, 0);
+        EXPECT_GT(packs, 0);
+        EXPECT_GT(guns, 0);
+    }
+    // Level 1 is in play: the robot on screen walks onto a coin.
+    SceneObject robot = MyGameManager::Instance->TrasformerPlayers[0];
+    ASSERT_TRUE(robot.get_component<EffectScript>());
+    SceneObject coin = find("Levels/Level1/Pickups/Coin1");
+    const int before = score();
+    robot.set_position(coin.position() - Vec3(0, 1, 0));
+    frames(3, kDt);
+    EXPECT_FALSE(coin.active_self());
+    seconds(1.6f, kDt);
+    EXPECT_EQ(score(), before + 100);
+    robot.set_position(coin.position() + Vec3(0, 0, 10));
+    seconds(1.6f, kDt);
+    EXPECT_TRUE(coin.active_self());
+}
+
 }  // namespace
