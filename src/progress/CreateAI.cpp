@@ -191,8 +191,11 @@ void CreateAI::vehicle_pass() {
 void CreateAI::hand_out(SceneObject piece, int AIContoller::*counter) {
     auto* despawn = piece.get_component<TrafficDespawn>();
     if (!despawn) {
-        log_warning("CreateAI on '", object().path(), "': '", piece.name(),
-                    "' has no TrafficDespawn, so it never lowers the traffic manager's live count");
+        if (!warned_despawn_)
+            log_warning("CreateAI on '", object().path(), "': '", piece.name(),
+                        "' has no TrafficDespawn, so it never lowers the traffic manager's live "
+                        "count; give its template one");
+        warned_despawn_ = true;
         return;
     }
     despawn->watch = object();

@@ -62,4 +62,5 @@ private:
     bool pools_due_ = false;  // enabled before the manager could be found
     bool warned_human_pool_ = false;
     bool warned_vehicle_pool_ = false;
+    bool warned_despawn_ = false;
 };
