@@ -213,11 +213,13 @@ void CreateAI::SpawnHuman() {
         p = Vec3(r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f));
     } while (glm::dot(p, p) > 1.0f);
     p = object().position() + p * humanInstantiateRaduis;
+    // The limit before the mesh: both only refuse, and the limit costs nothing to ask while
+    // the mesh search is the dearest part of an attempt.
+    if (m->currentHumans >= m->maxHumans) return;
     Vec3 spot;
     if (!world().service<Navigation>().sample_position(p, kMeshSearchDistance,
                                                        Navigation::kWalkableMask, spot))
         return;
-    if (m->currentHumans >= m->maxHumans) return;
     ++m->currentHumans;  // before the pool is searched: a full pool keeps it raised
     SceneObject taken;
     for (size_t i = 0; i < HumansPool.size() && !taken; ++i) {

@@ -94,6 +94,8 @@ void TrafficDriver::describe(Type<TrafficDriver>& t) {
 
 void TrafficDriver::on_enable() {
     world().service<Traffic>().add(this);
+    at_ = object().position();
+    heading_ = flat_unit(object().forward());
     set_off_ = false;
     current_speed_ = 0.0f;
     yield_check_ = 0;
@@ -144,14 +146,14 @@ bool TrafficDriver::blocked(const Vec3& at, const Vec3& forward) {
     const Vec3 right = right_of(forward);
     for (const TrafficDriver* d : world().service<Traffic>().drivers()) {
         if (d == this) continue;
-        Vec3 rel = d->object().position() - at;
+        Vec3 rel = d->at_ - at;
         rel.y = 0.0f;
         const float ahead = glm::dot(rel, forward);
         if (ahead <= 0.0f || ahead > brake_distance) continue;
         if (std::fabs(glm::dot(rel, right)) > kLaneHalfWidth) continue;
         // Only one going our way holds us up: stopping for oncoming or crossing traffic could
         // leave two drivers waiting for each other for ever.
-        if (glm::dot(forward, flat_unit(d->object().forward())) > 0.3f) return true;
+        if (glm::dot(forward, d->heading_) > 0.3f) return true;
     }
     if (yield_mask.value == 0u) return false;
     if (--yield_check_ <= 0) {
@@ -167,13 +169,17 @@ bool TrafficDriver::blocked(const Vec3& at, const Vec3& forward) {
 
 void TrafficDriver::on_update() {
     current_speed_ = 0.0f;
+    SceneObject self = object();
+    Vec3 at = self.position();
+    Vec3 forward = flat_unit(self.forward());
+    if (forward == Vec3(0.0f)) forward = Vec3(0.0f, 0.0f, 1.0f);
+    at_ = at;
+    heading_ = forward;
     if (status != DriverStatus::AI && status != DriverStatus::ChasePlayer) return;
     const float dt = world().clock().delta_time();
     if (dt <= 0.0f || !nextNode) return;
     if (!set_off_ || routed_current_ != currentNode || routed_next_ != nextNode) set_off();
 
-    SceneObject self = object();
-    Vec3 at = self.position();
     const bool chasing = status == DriverStatus::ChasePlayer;
     Vec3 to = (chasing ? nextNode.position() : lane_point(nextNode)) - at;
     to.y = 0.0f;
@@ -184,8 +190,6 @@ void TrafficDriver::on_update() {
         return;  // the new leg starts next frame
     }
 
-    Vec3 forward = flat_unit(self.forward());
-    if (forward == Vec3(0.0f)) forward = Vec3(0.0f, 0.0f, 1.0f);
     const Vec3 want = to / std::max(dist, 1e-6f);
     const float angle = signed_angle_deg(forward, want, kVec3Up);
     const float max_turn = turn_speed * dt;
@@ -199,8 +203,11 @@ void TrafficDriver::on_update() {
         v *= 0.5f;
     if (chasing && dist <= brake_distance) v = 0.0f;
     if (v > 0.0f && blocked(at, forward)) v = 0.0f;
+    if (v == 0.0f && turn == 0.0f) return;  // waiting: its collider need not be moved
     at += forward * (v * dt);
     self.set_position_and_rotation(at, quat_look_rotation(forward));
+    at_ = at;
+    heading_ = forward;
     current_speed_ = v;
 }
 

@@ -69,6 +69,10 @@ private:
     SceneObject routed_next_;
     int yield_check_ = 0;         // frames until the next look for colliders ahead
     bool yield_blocked_ = false;
+    // Where it stands and which way it faces (flat), as of its last frame: what the drivers
+    // behind it look at, so that none of them works out another's pose.
+    Vec3 at_{0.0f};
+    Vec3 heading_{0.0f, 0.0f, 1.0f};
 };
 
 template <>
