@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ std::vector<Renderer*> Render::renderers() const { return live(renderers_); }
 std::vector<Camera*> Render::cameras() const { return live(cameras_); }
 std::vector<Light*> Render::lights() const { return live(lights_); }
 std::vector<ParticleSystem*> Render::particle_systems() const { return live(particles_); }
+std::vector<SpriteRenderer*> Render::sprite_renderers() const { return live(sprites_); }
 
 void Render::add(Renderer* r) { join_handle_list(renderers_, r); }
 void Render::remove(Renderer* r) { leave_handle_list(renderers_, r); }
@@ -34,6 +36,8 @@ void Render::add(Light* l) { join_handle_list(lights_, l); }
 void Render::remove(Light* l) { leave_handle_list(lights_, l); }
 void Render::add(ParticleSystem* p) { join_handle_list(particles_, p); }
 void Render::remove(ParticleSystem* p) { leave_handle_list(particles_, p); }
+void Render::add(SpriteRenderer* s) { join_handle_list(sprites_, s); }
+void Render::remove(SpriteRenderer* s) { leave_handle_list(sprites_, s); }
 
 Camera* Render::active_camera() const {
     Camera* best = nullptr;
