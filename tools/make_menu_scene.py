@@ -2,9 +2,9 @@
 """Writes scenes/MainMenu.scene.json, the menu scene (build index 1).
 
 One canvas holds every menu panel; moving between them hides one and shows the next. The
-screens of the later menus (item selection, level selection, the store) start as panels with
-the object names the code looks up ("ItemSelection", "LevelSelectionScroll", "Store") and a way
-back. Every file written here must pass `mechashift check-scenes`.
+screens of the later menus (item selection, level selection) start as panels with the object
+names the code looks up ("ItemSelection", "LevelSelectionScroll") and a way back; the coin store
+sits on "Store". Every file written here must pass `mechashift check-scenes`.
 Run: python3 tools/make_menu_scene.py
 """
 import json
@@ -122,6 +122,32 @@ def daily_reward():
     ])
 
 
+def coin_store():
+    store = "Canvas/Store"
+
+    def store_click(name, label, op):
+        return button(name, label, click(store, "StoreSelection", op))
+    packs = []
+    for k, (videos, coins) in enumerate([(3, 1000), (5, 2500), (10, 6000)], start=1):
+        packs += [text(f"Pack{k}", f"0/{videos}", 22),
+                  store_click(f"Pack{k}Video", f"Pack {k}: {coins} coins for {videos} videos",
+                              ["FirstPackVideo", "SecondPackVideo", "ThirdPackVideo"][k - 1])]
+    p = panel("Store", [
+        text("Title", "Coin store", 40),
+        text("Coins", "0", 28),
+        *packs,
+        store_click("Video", "Watch a video: 250 coins", "BtnRewardedVideo"),
+        store_click("RateUs", "Rate us", "btn_Rate_Us"),
+        button("Back", "Back", click(store, "StoreSelection", "BackBtn"),
+               click(MENU, SCRIPT, "CrossbtnSound")),
+    ])
+    p["components"] = [comp("StoreSelection", Videos=[3, 5, 10], Coins=[1000, 2500, 6000],
+                            pack1=f"{store}/Pack1", pack2=f"{store}/Pack2",
+                            pack3=f"{store}/Pack3", coinsText=f"{store}/Coins",
+                            StorePanel=store, MainMenu=MENU)]
+    return p
+
+
 def canvas():
     return obj(CANVAS, [
         comp("MainMenuCanvas", MainMenu=MENU),
@@ -131,8 +157,7 @@ def canvas():
     ], children=[
         main_menu(),
         help_panel(),
-        panel("Store", [text("Title", "Coin store", 40),
-                        menu_click("Back", "Back", "Store_Back")]),
+        coin_store(),
         game_type(),
         panel("ItemSelection", [text("Title", "Choose your robot", 40),
                                 switch_click("Back", "Back", "GameType", "ItemSelection")]),

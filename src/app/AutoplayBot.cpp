@@ -15,6 +15,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/weapons/WeaponLauncher.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/traffic/TrafficDriver.h"
 #include "platform/ui/Button.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
@@ -54,7 +55,10 @@ bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
     Vec3 from = muzzle_of(me);
     if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
     const Vec3 to = target.position() + Vec3(0.0f, 1.1f, 0.0f);
-    if (!world.service<Physics>().linecast(from, to, hit)) return true;
+    // Triggers (pickups, path nodes) stop no shot, so they block no sight either.
+    if (!world.service<Physics>().linecast(from, to, Physics::kDefaultRaycastLayers, hit,
+                                           QueryTriggers::Ignore))
+        return true;
     return hit.object.is_child_of(target) || target.is_child_of(hit.object);
 }
 
@@ -269,7 +273,8 @@ void AutoplayBot::think() {
     }
     std::vector<SceneObject> live;
     for (std::string_view tag : kEnemyTags)
-        for (SceneObject e : world_.find_all_with_tag(tag)) live.push_back(e);
+        for (SceneObject e : world_.find_all_with_tag(tag))
+            if (!e.get_component<TrafficDriver>()) live.push_back(e);  // traffic is no enemy
     track(live);
 
     if (fingers_) fingers_->look();
