@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/HeadlessRun.h"
+#include "platform/core/World.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -52,6 +53,10 @@ void BM_MenuFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 3; ++i) run->step();  // past the first frames' starts
+    if (!run->world().find_path("Canvas/MainMenu").active_in_hierarchy()) {
+        state.SkipWithError("the main-menu panel is not up");
+        return;
+    }
     for (auto _ : state) run->step();
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
