@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "ads/RewardClose.h"
 #include "menus/MainMenuCanvas.h"
 #include "menus/MainMenuScript.h"
 #include "platform/audio/Sound.h"
@@ -178,6 +179,18 @@ TEST_F(MainMenu, ExitAsksThenQuits) {
     ASSERT_TRUE(press("Canvas/MainMenu/Exit"));
     ASSERT_TRUE(press("Canvas/ExitPanel/Yes"));
     EXPECT_TRUE(world().service<App>().quit_requested());
+}
+
+}  // namespace
+
+namespace {
+
+// The close action stores the gate even where no menu canvas is loaded.
+TEST_F(MainMenu, RewardCloseStoresTheGateWithoutACanvas) {
+    auto* close = world().create_object("Close").add_component<RewardClose>();
+    close->SetMMValue();
+    EXPECT_EQ(SettingsStore::current().get_int("MMValue", 0), 1);
+    EXPECT_FALSE(MainMenuCanvas::Instance);
 }
 
 }  // namespace
