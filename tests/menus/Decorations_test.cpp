@@ -9,12 +9,16 @@
 #include "menus/SelectionManager.h"
 #include "menus/SpecsBarFill.h"
 #include "menus/SpriteChanger.h"
+#include "menus/SpriteResize.h"
 #include "menus/TextureOfset.h"
+#include "menus/coinrotate1.h"
 #include "menus/csRotate.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/Sound.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progress/Preferences.h"
 #include "support/NoLoadContext.h"
 #include "support/WorldFixture.h"
@@ -196,6 +200,45 @@ TEST_F(Decorations, TheModeSpriteGoesOnTheTouchButton) {
         o.set_active(true);
         EXPECT_EQ(button->sprite, sprite) << mode;
     }
+}
+
+TEST_F(Decorations, AnAnimatedCoinSpinsOnlyOnceToldAndThenLeavesItsAnimator) {
+    SceneObject coin = world().create_object("Coin");
+    coin.set_active(false);
+    auto* anim = coin.add_component<Animator>();
+    anim->set_enabled(false);
+    auto* spin = coin.add_component<coinrotate1>();
+    spin->Rotationyaxis = 3.0f;
+    coin.set_active(true);
+    frames(5);
+    EXPECT_TRUE(anim->enabled());
+    EXPECT_NEAR(coin.euler_angles().y, 0.0f, 1e-4f);
+    spin->MakeItRotate2();
+    frames(5);
+    EXPECT_FALSE(anim->enabled());
+    EXPECT_NEAR(coin.euler_angles().y, 15.0f, 1e-3f);
+}
+
+TEST_F(Decorations, ABackdropSpriteCoversTheMainCamerasView) {
+    SceneObject cam = world().create_object("Camera");
+    cam.set_tag("MainCamera");
+    auto* camera = cam.add_component<Camera>();
+    camera->orthographic = true;
+    camera->orthographic_size = 5.0f;
+    SceneObject back = world().create_object("Backdrop");
+    back.set_local_scale(Vec3(3.0f));
+    auto* sprite = back.add_component<SpriteRenderer>();
+    sprite->width = 2.0f;
+    sprite->height = 1.0f;
+    back.add_component<SpriteResize>();
+    SceneObject plain = world().create_object("NoSprite");
+    plain.set_local_scale(Vec3(3.0f));
+    plain.add_component<SpriteResize>();
+    frames(1);
+    // The default screen is 1920 x 1080: the view is 10 high and 10 x 16/9 wide.
+    EXPECT_NEAR(back.local_scale().x, 10.0f * 1920.0f / 1080.0f / 2.0f + 0.02f, 1e-4f);
+    EXPECT_NEAR(back.local_scale().y, 10.0f, 1e-4f);
+    EXPECT_EQ(plain.local_scale(), Vec3(3.0f)) << "no sprite renderer: left alone";
 }
 
 }  // namespace
