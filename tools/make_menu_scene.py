@@ -59,10 +59,40 @@ def main_menu():
         menu_click("RateUs", "Rate us", "btn_Rate_Us"),
         menu_click("Privacy", "Privacy policy", "MMPrivacyPolicy"),
         menu_click("Exit", "Exit", "btn_Exit"),
+        promotions(),
     ])
     # The first-run gate shows the panel on the first frame once the gate is open.
     p["components"] = [comp(SCRIPT, **fields)]
     return p
+
+
+# The cross-promotion panels of the main menu: handler class, panel name, close field. The
+# descriptor addresses come from the deployment config (promotion_feeds), empty by default, so
+# the panels stay dark until a deployment names its feeds.
+PROMOTIONS = [
+    ("SelfCrossPromotionHandler", "SelfPromo", "closeBtn"),
+    ("GameLink2Handler", "GameLink2", "closeButton"),
+    ("GameLink3Handler", "GameLink3", "closeButton"),
+    ("IconLinkHandler", "IconLink", "closeButton"),
+]
+
+
+def promotion_panel(handler, name, close_field):
+    here = f"{MENU}/Promotions/{name}"
+    return obj(name, [
+        comp(handler, **{"PromoImage": here + "/PromoImage", "PlayBtn": here + "/PromoImage/Play",
+                         close_field: here + "/Close"}),
+        comp("ActiveSwitch"),
+    ], children=[
+        # The play button sits on the icon, so it shows only with a promoted game.
+        obj("PromoImage", [comp("Image")], active=False, children=[button("Play", "Play")]),
+        obj("Close", [comp("Button", on_click=[click(here, "ActiveSwitch", "Hide")])],
+            active=False, children=[text("Label", "X", 20)]),
+    ])
+
+
+def promotions():
+    return obj("Promotions", children=[promotion_panel(*p) for p in PROMOTIONS])
 
 
 def help_panel():
