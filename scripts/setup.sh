@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-14-dev   # the fuzz preset (scripts/fuzz.sh): clang 14 with libFuzzer
 )
 
 missing=()
