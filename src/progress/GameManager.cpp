@@ -1,5 +1,7 @@
 #include "progress/GameManager.h"
 
+#include "platform/core/Saturating.h"
+
 using namespace platform;
 
 void GameManager::describe(Type<GameManager>& t) {
@@ -14,8 +16,8 @@ void GameManager::on_start() {
 }
 
 void GameManager::AddScore(int score) {
-    Score += score;
-    Killed += 1;
+    Score = platform::add_saturated(Score, score);
+    Killed = platform::add_saturated(Killed, 1);
 }
 
 MS_REGISTER_TYPE(GameManager);

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/kits/ThirdPersonCharacter.h"
@@ -223,8 +224,8 @@ private:
     SceneObject level_child(int index) const;
     std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;
     bool has_mode_slot() const { return gameMode >= 2 && gameMode <= 6; }
-    int mode_slot() const { return gameMode - 2; }
-    int character_slot() const { return curPlayer - 1; }
+    int mode_slot() const { return platform::sub_saturated(gameMode, 2); }
+    int character_slot() const { return platform::sub_saturated(curPlayer, 1); }
     /// Element `index` of a scene array, or null with an error naming the array.
     SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
     /// The robot form in slot `slot` of TrasformerPlayers, or null with an error.
