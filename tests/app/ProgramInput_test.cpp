@@ -1,5 +1,6 @@
-// One game per data folder, with real processes: a holder in a child process, the real
-// `mechashift` program as the second comer, and SIGKILL to show a dead holder blocks nothing.
+// The real `mechashift` program on outside input it must refuse: numbers on the command line
+// beyond what their option holds, and a data folder another running program holds (a holder in
+// a child process, SIGKILL to show that a dead holder blocks nothing).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -85,6 +86,57 @@ int lines(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n';
     return n;
+}
+
+TEST(CommandLine, NumbersBeyondTheirOptionAreUsageErrors) {
+    testing_support::TempDir temp;
+    const std::vector<std::string> play = {"play", "--mode", "2", "--level", "1", "--character",
+                                           "1", "--autoplay"};
+    struct Case {
+        std::vector<std::string> extra;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--dt", "nan"}, "not a finite number: nan"},
+        {{"--dt", "inf"}, "not a finite number: inf"},
+        {{"--seed", "-1"}, "not a whole number from 0 to 18446744073709551615: -1"},
+        {{"--seed", "18446744073709551616"}, "not a whole number from 0"},
+        {{"--seed", "12abc"}, "not a whole number from 0"},
+        {{"--level", "99999999999999999999"}, "--level"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Ran r = run_program(args, temp.path() / "err.txt");
+        EXPECT_EQ(r.exit, 2) << c.extra[1] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.extra[1] << ": " << r.err;
+    }
+    const Ran demo = run_program({"demo", "--seconds", "nan"}, temp.path() / "err.txt");
+    EXPECT_EQ(demo.exit, 2) << demo.err;
+    EXPECT_NE(demo.err.find("not a finite number: nan"), std::string::npos) << demo.err;
+}
+
+TEST(CommandLine, FilesAndFoldersThatAreNotWhatTheyShouldBeAreUsageErrors) {
+    testing_support::TempDir temp;
+    const std::filesystem::path junk = temp.write("junk.json", std::string("\x89PNG\0\xff{[", 8));
+    const std::filesystem::path big = temp.write("big.json", R"({"scene": "GamePlay", "dt": 1e999})");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"run", junk.string()}, "not valid JSON"},
+        {{"run", big.string()}, "not valid JSON"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--autoplay", "--data-dir",
+          junk.string()},
+         "cannot use the data folder"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = run_program(c.args, temp.path() / "err.txt");
+        EXPECT_EQ(r.exit, 2) << c.args.back() << ": " << r.err;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args.back() << ": " << r.err;
+    }
 }
 
 TEST(DataFolderLock, ASecondProgramOnAHeldFolderSaysSoInOneLineAndExits2) {
