@@ -166,5 +166,33 @@ TEST_F(NetworkFaults, EachEndsInAnErrorWithoutABody) {
     }
 }
 
+TEST_F(NetworkFaults, RedirectsStayOnTheirHostAndPort) {
+    RawServer elsewhere([](int fd, const std::atomic<bool>&) {
+        RawServer::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nstolen");
+    });
+    std::atomic<int> hops{0};
+    RawServer server([&](int fd, const std::atomic<bool>&) {
+        // First to itself (followed), then to the other port (refused), then around in a loop.
+        const std::string to = ++hops == 1 ? "/again" : hops == 2 ? elsewhere.url("/x") : "/loop";
+        RawServer::send_all(fd, "HTTP/1.1 302 Found\r\nLocation: " + to +
+                                    "\r\nContent-Length: 0\r\n\r\n");
+    });
+    const HttpResult b = net().get_blocking(server.url("/start"), 5000);
+    EXPECT_FALSE(b.ok);
+    EXPECT_NE(b.error.find("redirect to another host refused"), std::string::npos) << b.error;
+    EXPECT_EQ(b.body, "");
+    EXPECT_EQ(hops, 2);
+    EXPECT_EQ(elsewhere.requests(), 0);
+
+    auto r = net().get_text(server.url("/start"));  // from here on the server only loops
+    ASSERT_TRUE(net().wait_idle_for_tests(10000));
+    frames(1);
+    ASSERT_TRUE(r->done());
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find("too many redirects"), std::string::npos) << r->error();
+    EXPECT_EQ(hops, 2 + 6);  // the request and the five redirects it may follow
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
 }  // namespace
 }  // namespace platform
