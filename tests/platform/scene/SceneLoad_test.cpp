@@ -201,6 +201,12 @@ TEST_F(SceneLoad, HugeQuaternionComponentsStillGiveAUnitRotation) {
     EXPECT_NEAR(std::fabs(q.y), std::sqrt(0.5f), 1e-5f);
 }
 
+TEST_F(SceneLoad, ASceneNameTooLongForAFileIsAnUnknownScene) {
+    const std::string name = std::string(5000, 'x') + ".json";
+    EXPECT_FALSE(scene_manager().load_now(name));
+    EXPECT_TRUE(log_.contains(LogLevel::Error, "no scene 'xxx"));
+}
+
 TEST_F(SceneLoad, ATemplateNameTooLongForAFileIsAMissingTemplate) {
     const std::string name(5000, 'x');
     write_scene("First", R"({"objects": [{"name": "A", "template": ")" + name + R"("}]})");
