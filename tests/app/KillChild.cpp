@@ -1,7 +1,7 @@
 // The child of the kill test: plays the level with the autoplay bot on a data folder, forever,
 // while a setter loop of its own rewrites the progress record every frame:
 //   Control := Control + 1, then FirstPack := Control % 1000, then Coins := Coins + 1.
-// So every record that reached the file satisfies FirstPack in {Control % 1000,
+// It prints "ready" once the loop runs. So every record that reached the file satisfies FirstPack in {Control % 1000,
 // (Control - 1) % 1000}, and the coins never go down; the parent kills it and checks both.
 //   kill_child DATA_DIR SEED
 #include <cstdio>
@@ -41,12 +41,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::AutoplayBot bot(run->world());
-    for (;;) {
+    for (bool told = false;; told = true) {
         bot.think();
         run->step();
         const int k = p.Control() + 1;
         p.Control(k);
         p.FirstPack(k % 1000);
         p.Coins(p.Coins() + 1);
+        if (!told) {
+            // The parent times half of its kills from here, half from the start.
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }

@@ -4,7 +4,9 @@
 // MECHASHIFT_KILLS sets the number of kills (20 by default; scripts/kill_test.sh runs 1,000).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -42,22 +44,34 @@ TEST(KillTest, ARandomKillNeverTearsTheRecordNorLowersTheCoins) {
     const std::filesystem::path data = temp.path() / "data";
     const int kills = kills_wanted();
     std::mt19937 random(20261225);
-    // Start-up (under the sanitizers) takes most of a second: kills land before the first save,
-    // during the level's load and while the setters run.
-    std::uniform_int_distribution<int> delay_ms(10, 900);
+    // Every other kill is timed from the start, so some land before the first save and during
+    // the level's load, however fast the machine; the others from the child's "ready", so they
+    // land while the setters run, however slow it is.
+    std::uniform_int_distribution<int> from_start_ms(0, 900), from_ready_ms(0, 300);
     int previous_coins = 0, previous_control = 0, saves_seen = 0;
     for (int kill = 0; kill < kills; ++kill) {
         std::string dir = data.string(), seed = std::to_string(kill + 1);
         std::vector<char*> argv = {const_cast<char*>(MECHASHIFT_KILL_CHILD), dir.data(),
                                    seed.data(), nullptr};
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
-        const int wait_ms = delay_ms(random);
+        close(out[1]);
+        const bool after_ready = kill % 2 == 1;
+        if (after_ready) {
+            pollfd p{out[0], POLLIN, 0};
+            char line[8];
+            ASSERT_EQ(poll(&p, 1, 120000), 1) << "kill " << kill << ": the child never got ready";
+            ASSERT_GT(read(out[0], line, sizeof line), 0) << "kill " << kill;
+        }
+        const int wait_ms = after_ready ? from_ready_ms(random) : from_start_ms(random);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+        close(out[0]);  // the child's later writes (none) would get SIGPIPE: it dies anyway
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "kill " << kill << ": the child ended early";
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
@@ -66,8 +80,9 @@ TEST(KillTest, ARandomKillNeverTearsTheRecordNorLowersTheCoins) {
 
         platform::LogCapture log;
         platform::SettingsStore store(data / platform::SettingsStore::file_name);
-        const std::string where = "kill " + std::to_string(kill) + " after " +
-                                  std::to_string(wait_ms) + " ms";
+        const std::string where = "kill " + std::to_string(kill) + " " +
+                                  std::to_string(wait_ms) + " ms after " +
+                                  (after_ready ? "ready" : "start");
         ASSERT_TRUE(store.is_persistent()) << where;
         EXPECT_FALSE(log.contains(platform::LogLevel::Error, "")) << where;
         EXPECT_FALSE(log.contains(platform::LogLevel::Warning, "")) << where;
@@ -97,8 +112,8 @@ TEST(KillTest, ARandomKillNeverTearsTheRecordNorLowersTheCoins) {
         previous_coins = coins;
         previous_control = control;
     }
-    // The test means something only if kills landed while the setters ran.
-    EXPECT_GT(saves_seen, kills / 4) << "too few kills landed after the level started";
+    // Every kill timed from "ready" landed while the setters ran.
+    EXPECT_GE(saves_seen, kills / 2);
     std::printf("kill test: %d kills, %d while the setters ran, %d coins at the end\n", kills,
                 saves_seen, previous_coins);
 }
