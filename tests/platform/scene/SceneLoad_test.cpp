@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
@@ -199,6 +200,20 @@ TEST_F(SceneLoad, HugeQuaternionComponentsStillGiveAUnitRotation) {
     const Quat q = world().find_path("A").rotation();
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(q.y), std::sqrt(0.5f), 1e-5f);
+}
+
+TEST_F(SceneLoad, LayerFilesWithNumbersBeyondTheLayersAreRefused) {
+    for (const char* bad : {R"({"layers": {"Far": 4294967296}})", R"({"layers": {"Far": -1}})",
+                            R"({"layers": {"Far": 18446744073709551615}})",
+                            R"({"layers": {"Far": 32}})", R"({"layers": {"Far": 1e999}})"}) {
+        const auto file = temp_.write("layers.json", bad);
+        const std::string err = Layers::load(file);
+        EXPECT_NE(err.find("layers.json"), std::string::npos) << bad << ": " << err;
+        EXPECT_EQ(Layers::by_name("Far"), -1) << bad;
+    }
+    EXPECT_EQ(Layers::load(temp_.write("layers.json", R"({"layers": {"Far": 9}})")), "");
+    EXPECT_EQ(Layers::by_name("Far"), 9);
+    Layers::reset();
 }
 
 TEST_F(SceneLoad, ASceneNameTooLongForAFileIsAnUnknownScene) {
