@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   dpkg-dev
+  clang libclang-rt-14-dev   # the fuzz preset (scripts/fuzz.sh): clang 14 with libFuzzer
 )
 
 missing=()

@@ -16,6 +16,12 @@ DataFolder::DataFolder(const std::optional<std::filesystem::path>& given) {
                      "': " + (ec ? ec.message() : std::string("not a folder"));
             return;
         }
+        lock_ = std::make_unique<DataFolderLock>(*given);
+        if (!lock_->held()) {
+            error_ = lock_->error();
+            lock_.reset();
+            return;
+        }
         path_ = *given;
         return;
     }

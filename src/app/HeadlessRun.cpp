@@ -9,6 +9,7 @@
 #include "platform/app/App.h"
 #include "platform/app/DeploymentConfig.h"
 #include "platform/audio/Sound.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
@@ -24,6 +25,11 @@ using Json = nlohmann::json;
 HeadlessRun::HeadlessRun(const RunSetup& setup) : data_(setup.data_dir), setup_(setup) {}
 
 std::unique_ptr<HeadlessRun> HeadlessRun::start(const RunSetup& setup, std::string& error) {
+    // A NaN or zero step never reaches the time limit: the run would not end.
+    if (!(setup.dt_s > 0.0f && setup.dt_s <= 1.0f)) {
+        error = cat("the frame step must be above 0 and at most 1 s, not ", setup.dt_s);
+        return nullptr;
+    }
     // Every run begins from the state of a fresh process: statics, the progress record.
     TypeRegistry::reset_statics();
     std::unique_ptr<HeadlessRun> run(new HeadlessRun(setup));

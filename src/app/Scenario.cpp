@@ -39,7 +39,8 @@ struct Reader {
         return false;
     }
     bool only_keys(const Json& obj, std::initializer_list<const char*> known) {
-        for (const auto& [key, v] : obj.items()) {
+        for (const auto& item : obj.items()) {
+            const std::string& key = item.key();  // a named variable: clang 14 cannot capture bindings
             if (is_note(key)) continue;
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 return fail("unknown key '" + key + "' (known: " + join(known) + ")");

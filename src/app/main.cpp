@@ -4,7 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +33,26 @@
 namespace {
 
 constexpr int kUsage = 2;
+
+// CLI11's Range lets "nan" through (every comparison with it is false), and its unsigned
+// conversion wraps "-1" and numbers beyond 2^64 instead of refusing them.
+const CLI::Validator kFinite(
+    [](std::string& s) {
+        char* end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        return end != s.c_str() && *end == '\0' && std::isfinite(d) ? std::string()
+                                                                    : "not a finite number: " + s;
+    },
+    "FINITE");
+const CLI::Validator kUnsigned64(
+    [](std::string& s) {
+        uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && end == s.data() + s.size()
+                   ? std::string()
+                   : "not a whole number from 0 to 18446744073709551615: " + s;
+    },
+    "UINT64");
 
 // What the window front end needs to start a play; the data folder is already decided.
 struct WindowPlay {
@@ -227,8 +250,12 @@ int main(int argc, char** argv) {
 
     auto* demo = cli.add_subcommand("demo", "Run the engine demo headless and print what happened");
     float demo_seconds = 4.0f;
-    demo->add_option("--dt", setup.dt_s, "Seconds per frame")->check(CLI::Range(0.001f, 0.1f));
-    demo->add_option("--seconds", demo_seconds, "Seconds to run")->check(CLI::Range(0.0f, 3600.0f));
+    demo->add_option("--dt", setup.dt_s, "Seconds per frame")
+        ->check(kFinite)
+        ->check(CLI::Range(0.001f, 0.1f));
+    demo->add_option("--seconds", demo_seconds, "Seconds to run")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0f, 3600.0f));
 
     auto* check = cli.add_subcommand(
         "check-scenes", "Load and validate every scene and template; exit 1 on errors");
@@ -262,8 +289,9 @@ int main(int argc, char** argv) {
     play->add_flag("--touch", po.touch,
                    "The bot plays only through the on-screen joystick and buttons")
         ->needs(autoplay_flag);
-    play->add_option("--seed", setup.seed, "Seed of the run's random numbers");
+    play->add_option("--seed", setup.seed, "Seed of the run's random numbers")->check(kUnsigned64);
     play->add_option("--dt", setup.dt_s, "Seconds per frame (default 1/60)")
+        ->check(kFinite)
         ->check(CLI::Range(0.001f, 0.1f));
     play->add_option("--data-dir", data_flag,
                      "Data folder (default: a fresh temporary folder when autoplaying)");

@@ -1,5 +1,6 @@
 #include "enemies/DamageManager.h"
 
+#include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/weapons/ObjectPool.h"
@@ -37,11 +38,11 @@ void DamageManager::on_create() { objPool = object().get_component<PooledObject>
 
 void DamageManager::ApplyDamage(DamageRecord record) {
     if (HP < 0) return;
-    const int damage = static_cast<int>(record.Damage);
+    const int damage = platform::to_int_saturated(record.Damage);
     LatestHit = record.Owner;
-    HP -= damage;
+    HP = platform::sub_saturated(HP, damage);
     if (object().compare_tag("Player") || object().compare_tag("FlyCar"))
-        MyGameManager::PlayerHealth -= damage;
+        MyGameManager::PlayerHealth = platform::sub_saturated(MyGameManager::PlayerHealth, damage);
     if (HP > 0) return;
     const SceneObject self = object();
     // The three kinds are independent: a component with several flags runs several branches.
@@ -67,7 +68,7 @@ void DamageManager::ApplyDamage(DamageRecord record) {
 
 void DamageManager::ApplyDamage3(int damage) {
     if (HP < 0) return;
-    HP -= damage;
+    HP = platform::sub_saturated(HP, damage);
     if (HP > 0) return;
     report_kill();
     Dead();
@@ -75,7 +76,7 @@ void DamageManager::ApplyDamage3(int damage) {
 
 void DamageManager::ApplyDamage2(int damage) {
     if (HP < 0) return;
-    HP -= damage;
+    HP = platform::sub_saturated(HP, damage);
     if (HP > 0 || !isenemyhelth) return;
     object().send_message("OnDead", Value(damage));
     MyParent.set_active(false);

@@ -8,6 +8,7 @@
 #include "ads/RewardedAdsController.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
@@ -83,7 +84,7 @@ void CompletePanelScript::DoubleRewardFun() {
     if (field) field->text = "1000";
     if (double_reward_button) double_reward_button.set_active(false);
     Preferences& p = Preferences::Instance();
-    p.Coins(p.Coins() + kDoubleRewardCoins);
+    p.Coins(add_saturated(p.Coins(), kDoubleRewardCoins));
     ShowCoins();
 }
 

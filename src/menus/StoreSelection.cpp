@@ -1,11 +1,11 @@
 #include "menus/StoreSelection.h"
 
-#include <climits>
 #include <string>
 
 #include "ads/RewardedAdsController.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "progress/Preferences.h"
 
@@ -91,9 +91,9 @@ void StoreSelection::AdvancePack(int index) {
     Preferences& p = Preferences::Instance();
     const int counter = pack_counter(p, index);
     // A counter at the type's limit stays there rather than wrapping to a negative count.
-    set_pack_counter(p, index, counter < INT_MAX ? counter + 1 : counter);
+    set_pack_counter(p, index, add_saturated(counter, 1));
     if (pack_counter(p, index) == pack_videos(index)) {
-        p.Coins(p.Coins() + pack_coins(index));
+        p.Coins(add_saturated(p.Coins(), pack_coins(index)));
         set_pack_counter(p, index, 0);
     }
 }
@@ -110,7 +110,7 @@ void StoreSelection::SuccessThirdPackVideo() {
 
 void StoreSelection::RewardedCoinsSuccess() {
     Preferences& p = Preferences::Instance();
-    p.Coins(p.Coins() + kSingleVideoCoins);
+    p.Coins(add_saturated(p.Coins(), kSingleVideoCoins));
 }
 
 void StoreSelection::BackBtn() {

@@ -1,5 +1,6 @@
 #include "progress/GameManager.h"
 
+#include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "progress/GameUI.h"
 
@@ -18,8 +19,8 @@ void GameManager::on_start() {
 }
 
 void GameManager::AddScore(int score) {
-    Score += score;
-    Killed += 1;
+    Score = platform::add_saturated(Score, score);
+    Killed = platform::add_saturated(Killed, 1);
 }
 
 void GameManager::GameOver() {

@@ -1,7 +1,9 @@
 #include "progress/MyGameManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "ads/AdNetworkA.h"
 #include "ads/AdsIds_Zorv.h"
@@ -79,7 +81,12 @@ int MyGameManager::TargetOfLevel(int level) {
 
 std::string MyGameManager::FormatTime(float seconds_left, std::string* minutes,
                                       std::string* seconds) {
-    const std::string m = two_digits(static_cast<long>(std::floor(seconds_left / 60.0f)));
+    if (std::isnan(seconds_left)) seconds_left = 0.0f;
+    // A scene or scenario may set any float: the minutes saturate (a cast beyond long is
+    // undefined) and stay off LONG_MIN, which has no positive counterpart to print.
+    const long minutes_left = std::max(to_int_saturated<long>(std::floor(seconds_left / 60.0f)),
+                                       -std::numeric_limits<long>::max());
+    const std::string m = two_digits(minutes_left);
     // lrint in the default rounding mode rounds halves to even, which the clock relies on.
     const std::string s = two_digits(std::lrint(std::fmod(seconds_left, 60.0f)));
     if (minutes) *minutes = m;
@@ -89,7 +96,7 @@ std::string MyGameManager::FormatTime(float seconds_left, std::string* minutes,
 
 void MyGameManager::on_create() {
     Env.set_active(true);
-    TargetForEachLevel(Preferences::Instance().Level() - 1);
+    TargetForEachLevel(sub_saturated(Preferences::Instance().Level(), 1));
     TargetAssigner();
 }
 
@@ -126,14 +133,13 @@ void MyGameManager::on_start() {
     PlayerHealth = kStartHealth;
     // Hits on the robot's character lower the level's health.
     ThirdPersonCharacter::damage_sink = [](float damage) {
-        PlayerHealth -= static_cast<int>(damage);
+        PlayerHealth = sub_saturated(PlayerHealth, to_int_saturated(damage));
     };
     platform::TouchControls::PlayerState = 1;
 
     if (gameMode >= 2 && gameMode <= 6) {
-        if (const float* t =
-                scene_element(*this, TimeForEachLevel, p.Level() - 1, "TimeForEachLevel",
-                              cat("the time stays ", myTime, " s")))
+        if (const float* t = scene_element(*this, TimeForEachLevel, sub_saturated(p.Level(), 1),
+                                           "TimeForEachLevel", cat("the time stays ", myTime, " s")))
             myTime = *t;
         if (PlayerHSlider) PlayerHSlider->max_value = static_cast<float>(PlayerHealth);
     } else if (gameMode == 1) {
@@ -152,8 +158,9 @@ void MyGameManager::on_start() {
 
     // The intro types the chosen level's objective.
     if (auto* typer = InstructionPanel.get_component_in_children<Typewriter>(true)) {
-        if (const std::string* text = scene_element(*this, LevelObjectiveText, p.Level() - 1,
-                                                    "LevelObjectiveText", "no objective typed"))
+        if (const std::string* text =
+                scene_element(*this, LevelObjectiveText, sub_saturated(p.Level(), 1),
+                              "LevelObjectiveText", "no objective typed"))
             typer->type_text(*text);
     }
 
@@ -218,7 +225,7 @@ void MyGameManager::on_update() {
 
 void MyGameManager::UpdateLevelScore(int val) {
     Preferences& p = Preferences::Instance();
-    p.Score(p.Score() + val);
+    p.Score(add_saturated(p.Score(), val));
     if (LevelScore) LevelScore->text = std::to_string(p.Score());
 }
 
@@ -267,7 +274,7 @@ void MyGameManager::ActiveWinWindow() {
 
 Sequence MyGameManager::waitlevelComplete() {
     Preferences& p = Preferences::Instance();
-    p.Coins(p.Coins() + kWinCoins);
+    p.Coins(add_saturated(p.Coins(), kWinCoins));
     world().service<Sound>().stop_music();
     co_await wait(5.0f);
     robot_form(character_slot()).set_active(false);
@@ -297,7 +304,7 @@ Sequence MyGameManager::WaitTimeUp() {
         TransformerCamera.set_active(true);
     }
     Preferences& p = Preferences::Instance();
-    p.Coins(p.Coins() + kTimeUpCoins);
+    p.Coins(add_saturated(p.Coins(), kTimeUpCoins));
     co_await wait(1.0f);
     TimeUpPanel.set_active(true);
     world().clock().set_time_scale(0.0f);
@@ -393,14 +400,14 @@ void MyGameManager::btn_Skip() { request_video(15); }
 void MyGameManager::SuccessSkipVideo() {
     UnlockNextLevel();
     Preferences& p = Preferences::Instance();
-    p.Level(p.Level() + 1);
+    p.Level(add_saturated(p.Level(), 1));
     ReloadCurrentScene();
 }
 
 void MyGameManager::btn_Next() {
     Preferences& p = Preferences::Instance();
     if (p.RateUs() != 0) {
-        p.Level(p.Level() + 1);
+        p.Level(add_saturated(p.Level(), 1));
         p.Score(0);
         ReloadCurrentScene();
     } else {
@@ -418,7 +425,7 @@ void MyGameManager::btn_Rate() {
 
 void MyGameManager::newnext() {
     Preferences& p = Preferences::Instance();
-    p.Level(p.Level() + 1);
+    p.Level(add_saturated(p.Level(), 1));
     ReloadCurrentScene();
 }
 

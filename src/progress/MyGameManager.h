@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/SceneElement.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/MapMarker.h"
@@ -224,8 +225,8 @@ private:
     SceneObject level_child(int index) const;
     std::vector<Handle<platform::MapMarker>> markers_under(SceneObject group) const;
     bool has_mode_slot() const { return gameMode >= 2 && gameMode <= 6; }
-    int mode_slot() const { return gameMode - 2; }
-    int character_slot() const { return curPlayer - 1; }
+    int mode_slot() const { return platform::sub_saturated(gameMode, 2); }
+    int character_slot() const { return platform::sub_saturated(curPlayer, 1); }
     /// The robot form in slot `slot` of TrasformerPlayers, or null with an error.
     SceneObject robot_form(int slot) const {
         return platform::scene_object(*this, TrasformerPlayers, slot, "TrasformerPlayers");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/DataFolderLock.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/FontFile.h"
 #include "app/window/Gl.h"
@@ -194,6 +195,13 @@ bool WindowSession::start_world() {
     if (!o_.data_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o_.data_dir, ec);
+        // Two games on one save would overwrite each other's coins: the second one says so.
+        data_lock_ = std::make_unique<app::DataFolderLock>(o_.data_dir);
+        if (!data_lock_->held()) {
+            platform::log_error("window: ", data_lock_->error());
+            show_notice(data_lock_->error());
+            return false;
+        }
         platform::SettingsStore::install(
             std::make_unique<platform::SettingsStore>(o_.data_dir / platform::SettingsStore::file_name));
         Preferences::DropInstance();
@@ -517,6 +525,45 @@ void WindowSession::draw_loading(const std::string& what, float progress) {
     sprites_->flush();
     gl.Disable(GL_BLEND);
     SDL_GL_SwapWindow(window_);
+}
+
+void WindowSession::show_notice(const std::string& text) {
+    constexpr Uint32 kShow_ms = 6000;
+    // Two lines at the first "; ": the message is one log line, too wide for one screen line.
+    const size_t cut = text.find("; ");
+    const std::string first = text.substr(0, cut);
+    const std::string second = cut == std::string::npos ? std::string() : text.substr(cut + 2);
+    const Uint32 until = SDL_GetTicks() + (o_.frames > 0 ? 0 : kShow_ms);
+    for (bool done = false; !done;) {
+        refresh_size();
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        const float s = std::max(0.5f, h / 720.0f);
+        gl.Viewport(0, 0, width_, height_);
+        gl.ClearColor(0.06f, 0.07f, 0.10f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        sprites_->begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f));
+        const int px = static_cast<int>(std::lround(20 * s));
+        painter_->text(*sprites_, first, px, {0.0f, h * 0.5f - 40.0f * s, w, 30.0f * s},
+                       TextAnchor::MiddleCenter, Vec4(1.0f, 0.8f, 0.4f, 1.0f));
+        painter_->text(*sprites_, second, px, {0.0f, h * 0.5f, w, 30.0f * s},
+                       TextAnchor::MiddleCenter, Vec4(1.0f));
+        sprites_->flush();
+        gl.Disable(GL_BLEND);
+        if (!o_.screenshot.empty()) {
+            std::string err;
+            if (!write_png(o_.screenshot, read_pixels(), err))
+                platform::log_error("window: screenshot: ", err);
+        }
+        SDL_GL_SwapWindow(window_);
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)
+                done = true;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) done = true;
+        if (!done) SDL_Delay(50);
+    }
 }
 
 Pixels WindowSession::read_pixels() const {

@@ -20,6 +20,9 @@ union SDL_Event;
 namespace platform {
 class World;
 }
+namespace app {
+class DataFolderLock;
+}
 
 namespace frontend {
 
@@ -75,6 +78,8 @@ private:
     void set_fire(bool mouse, bool held);
     void draw();
     void draw_loading(const std::string& what, float progress);
+    /// Shows a message that ends the session (a few seconds, or until a key or close).
+    void show_notice(const std::string& text);
     void add_overlays();
     Pixels read_pixels() const;
     void save_f12_screenshot(const Pixels& p);
@@ -85,6 +90,7 @@ private:
     void* context_ = nullptr;
     bool sdl_started_ = false;
     bool store_installed_ = false;
+    std::unique_ptr<app::DataFolderLock> data_lock_;  // held while the session saves there
     bool vsync_ = false;
     int width_ = 0, height_ = 0;            // drawable pixels
     float pixel_ratio_x_ = 1.0f, pixel_ratio_y_ = 1.0f;  // drawable / window coordinates

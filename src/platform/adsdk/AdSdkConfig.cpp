@@ -1,6 +1,8 @@
 #include "platform/adsdk/AdSdkConfig.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -48,8 +50,15 @@ public:
             } else if (key == "watch_s") {
                 seconds(v, at, watch);
             } else if (key == "reward_amount" && sdk_.pays_rewards()) {
-                if (v.is_number_integer())
-                    reward.amount = v.get<int>();
+                if (v.is_number_integer() && !v.is_number_unsigned() &&
+                    v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                    v.get<int64_t>() <= std::numeric_limits<int>::max())
+                    reward.amount = static_cast<int>(v.get<int64_t>());
+                else if (v.is_number_unsigned() &&
+                         v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max()))
+                    reward.amount = static_cast<int>(v.get<uint64_t>());
+                else if (v.is_number_integer())
+                    error(at, "whole number out of range, got " + v.dump());
                 else
                     error(at, std::string("expected a whole number, got ") + json_kind(v));
             } else if (key == "reward_type" && sdk_.pays_rewards()) {

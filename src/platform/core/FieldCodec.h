@@ -21,6 +21,22 @@ using Json = nlohmann::json;
 /// Short text for the kind of a JSON value, used in load errors.
 const char* json_kind(const Json& j);
 
+/// The JSON number as a float; false when it is no number or lies beyond a float's range
+/// (3e38 and more would turn into an infinity that physics and maths cannot work with).
+inline bool json_float(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+/// The error for a number that json_float refused.
+inline std::string float_error(const Json& j) {
+    return j.is_number() ? std::string("number beyond the range of a float")
+                         : std::string("expected a number, got ") + json_kind(j);
+}
+
 template <typename T, typename Enable = void>
 struct FieldCodec;  // undefined: a field type without a codec fails to compile at describe()
 
@@ -57,8 +73,9 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static std::string load(const Json& j, float& out, LoadContext&) {
-        if (!j.is_number()) return std::string("expected a number, got ") + json_kind(j);
-        out = j.get<float>();
+        float v = 0.0f;
+        if (!json_float(j, v)) return float_error(j);
+        out = v;
         return {};
     }
     static Value get(const float& v) { return Value(v); }
@@ -104,7 +121,10 @@ struct FieldCodec<Vec3> {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
             return std::string("expected [x, y, z], got ") + json_kind(j);
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        Vec3 v;
+        for (int i = 0; i < 3; ++i)
+            if (!json_float(j[i], v[i])) return float_error(j[i]);
+        out = v;
         return {};
     }
     static Value get(const Vec3& v) { return Value(v); }
@@ -121,8 +141,10 @@ struct FieldCodec<Vec4> {
             return std::string("expected [r, g, b, a], got ") + json_kind(j);
         for (auto& e : j)
             if (!e.is_number()) return "expected numbers in [r, g, b, a]";
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-               j.size() == 4 ? j[3].get<float>() : 1.0f};
+        Vec4 v{0.0f, 0.0f, 0.0f, 1.0f};
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!json_float(j[i], v[static_cast<int>(i)])) return float_error(j[i]);
+        out = v;
         return {};
     }
     static Value get(const Vec4& v) { return Value(Vec3(v)); }

@@ -62,9 +62,13 @@ std::string Layers::load(const std::filesystem::path& file) {
         return file.string() + ": expected {\"layers\": {\"Name\": number, ...}}";
     auto table = built_in();
     for (auto& [name, value] : j["layers"].items()) {
-        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= kCount)
-            return file.string() + ": layer '" + name + "' needs a number 0..31";
-        const int l = value.get<int>();
+        // Compared as 64 bits: read as an int, 4294967296 would wrap to layer 0.
+        const bool in_range = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() < uint64_t(kCount)
+                                  : value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                                        value.get<int64_t>() < kCount;
+        if (!in_range) return file.string() + ": layer '" + name + "' needs a number 0..31";
+        const int l = static_cast<int>(value.get<int64_t>());
         for (auto& n : table)
             if (n == name) n.clear();
         table[l] = name;

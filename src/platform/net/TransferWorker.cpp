@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -51,6 +54,8 @@ struct Transfer {
     std::string body;
     bool too_large = false;
     char errbuf[CURL_ERROR_SIZE] = {};
+    int redirects = 0;  // followed so far, on the way to this one
+    std::chrono::steady_clock::time_point deadline;  // of the whole transfer, redirects included
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -91,9 +96,9 @@ bool configure(Transfer& t, long timeout_ms) {
         return ok;
     }
     set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.max_redirects)));
+    // Redirects are followed by next_hop(), which keeps them on the first URL's origin: a
+    // server must not be able to send the game's requests to another host or port.
+    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
     set(curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy_list().c_str()));
     set(curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent));
     set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.max_body_bytes)));
@@ -105,6 +110,7 @@ bool configure(Transfer& t, long timeout_ms) {
 std::unique_ptr<Transfer> make_transfer(TransferJob job, long timeout_ms, std::string& error) {
     auto t = std::make_unique<Transfer>();
     t->job = std::move(job);
+    t->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     t->easy = curl_easy_init();
     if (!t->easy || !configure(*t, timeout_ms)) {
         error = "libcurl could not set up the transfer";
@@ -158,6 +164,69 @@ TransferOutcome finish(Transfer& t, CURLcode code) {
     return o;
 }
 
+// Scheme, host and port of a URL, lower-cased; "" when it does not parse.
+std::string origin_of(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            std::transform(origin.begin(), origin.end(), origin.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+// Where a finished transfer's redirect leads, when it is one to follow. A redirect off the
+// origin, or one too many, sets `error` instead: the transfer ends there, unsent.
+std::optional<std::string> next_hop(Transfer& t, CURLcode code, std::string& error) {
+    if (t.job.kind != TransferJob::Kind::Http || code != CURLE_OK) return std::nullopt;
+    long status = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status > 399) return std::nullopt;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return std::nullopt;  // a 3xx without a usable Location is just that status
+    const std::string next = location;
+    if (t.redirects >= t.job.limits.max_redirects) {
+        error = cat("too many redirects (more than ", t.job.limits.max_redirects, ")");
+        return std::nullopt;
+    }
+    std::string why;
+    if (!check_http_url(next, why)) {
+        error = cat("redirect refused: ", why);
+        return std::nullopt;
+    }
+    const std::string from = origin_of(t.job.url), to = origin_of(next);
+    if (from.empty() || from != to) {
+        error = cat("redirect to another host refused (", from, " -> ", to, ")");
+        return std::nullopt;
+    }
+    return next;
+}
+
+// The transfer that follows t's redirect to url, within what is left of t's time.
+std::unique_ptr<Transfer> follow(const Transfer& t, std::string url, std::string& error) {
+    TransferJob job = t.job;
+    job.url = std::move(url);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        t.deadline - std::chrono::steady_clock::now());
+    auto next = make_transfer(std::move(job), std::max<long>(1, left.count()), error);
+    if (!next) return nullptr;
+    next->redirects = t.redirects + 1;
+    next->deadline = t.deadline;
+    return next;
+}
+
 }  // namespace
 
 bool check_http_url(std::string_view url, std::string& error) {
@@ -204,7 +273,19 @@ HttpResult run_blocking_get(const std::string& url, const NetworkLimits& limits,
     job.limits = limits;
     auto t = make_transfer(std::move(job), std::max(1, timeout_ms), r.error);
     if (!t) return r;
-    const CURLcode code = curl_easy_perform(t->easy);
+    CURLcode code = curl_easy_perform(t->easy);
+    for (;;) {
+        std::string refused;
+        std::optional<std::string> next = next_hop(*t, code, refused);
+        if (!refused.empty()) {
+            r.error = std::move(refused);
+            return r;
+        }
+        if (!next) break;
+        t = follow(*t, std::move(*next), r.error);
+        if (!t) return r;
+        code = curl_easy_perform(t->easy);
+    }
     TransferOutcome o = finish(*t, code);
     r.ok = o.responded;
     r.status = o.status;
@@ -262,7 +343,24 @@ struct TransferWorker::Impl {
                                    [easy](const auto& t) { return t->easy == easy; });
             curl_multi_remove_handle(multi, easy);
             if (it == active.end()) continue;
-            TransferOutcome o = finish(**it, code);
+            std::string refused;
+            if (std::optional<std::string> next = next_hop(**it, code, refused)) {
+                std::string error;
+                std::unique_ptr<Transfer> hop = follow(**it, std::move(*next), error);
+                if (hop && curl_multi_add_handle(multi, hop->easy) == CURLM_OK) {
+                    *it = std::move(hop);  // the same job goes on; the old handle is freed
+                    continue;
+                }
+                refused = error.empty() ? "libcurl could not follow the redirect" : error;
+            }
+            TransferOutcome o;
+            if (refused.empty()) {
+                o = finish(**it, code);
+            } else {
+                o.id = (*it)->job.id;
+                o.kind = (*it)->job.kind;
+                o.error = std::move(refused);
+            }
             active.erase(it);
             publish(std::move(o));
         }

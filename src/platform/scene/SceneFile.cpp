@@ -1,6 +1,7 @@
 #include "platform/scene/SceneFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -45,6 +46,22 @@ std::string LoadError::to_string() const {
     return out + ": " + message;
 }
 
+std::optional<Json> parse_json_text(std::string_view text, std::string& error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (!j.is_discarded()) return j;
+    // Parse again with exceptions only to learn where it broke. Every kind of JSON error is
+    // caught: a number too large for a double ("1e999") is an out_of_range, not a parse_error.
+    try {
+        const Json unused = Json::parse(text);
+        (void)unused;
+    } catch (const Json::exception& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return std::nullopt;
+    }
+    error = "not valid JSON";
+    return std::nullopt;
+}
+
 std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -53,21 +70,11 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            const Json unused = Json::parse(text);
-            (void)unused;
-        } catch (const Json::parse_error& e) {
-            error = std::string("not valid JSON: ") + e.what();
-            return std::nullopt;
-        }
-        error = "not valid JSON";
+    if (in.bad()) {
+        error = "cannot read the file";
         return std::nullopt;
     }
-    return j;
+    return parse_json_text(ss.str(), error);
 }
 
 void TemplateLibrary::set_dir(std::filesystem::path dir) {
@@ -79,28 +86,42 @@ std::filesystem::path TemplateLibrary::file_of(std::string_view name) const {
     return dir_ / (std::string(name) + ".json");
 }
 
+TemplateLibrary::Parsed TemplateLibrary::checked(std::string_view name, std::optional<Json> j,
+                                                 std::string err) {
+    Parsed parsed;
+    if (j && !j->is_object()) {
+        err = "template '" + std::string(name) + "' must hold one object";
+        j.reset();
+    } else if (!j) {
+        err = "template '" + std::string(name) + "': " + err;
+    }
+    parsed.json = std::move(j);
+    parsed.error = std::move(err);
+    return parsed;
+}
+
+void TemplateLibrary::set_text(std::string_view name, std::string_view text) {
+    std::string err;
+    std::optional<Json> j = parse_json_text(text, err);
+    cache_.insert_or_assign(std::string(name), checked(name, std::move(j), std::move(err)));
+}
+
 const Json* TemplateLibrary::get(std::string_view name, std::string& error) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         Parsed parsed;
-        std::optional<Json>& j = parsed.json;
-        std::string& err = parsed.error;
         const bool safe_name = !name.empty() && name.find('/') == std::string_view::npos &&
                                name.find('\\') == std::string_view::npos && name != "." &&
                                name != "..";
         if (!safe_name) {
-            err = "a template name is a plain file name without folders";
-        } else if (!std::filesystem::exists(file_of(name))) {
-            err = "no template '" + std::string(name) + "' (looked for " +
-                  file_of(name).string() + ")";
+            parsed.error = "a template name is a plain file name without folders";
+        } else if (std::error_code ec; !std::filesystem::exists(file_of(name), ec)) {
+            parsed.error = "no template '" + std::string(name) + "' (looked for " +
+                           file_of(name).string() + ")";
         } else {
-            j = read_json_file(file_of(name), err);
-            if (j && !j->is_object()) {
-                err = "template '" + std::string(name) + "' must hold one object";
-                j.reset();
-            } else if (!j) {
-                err = "template '" + std::string(name) + "': " + err;
-            }
+            std::string err;
+            std::optional<Json> j = read_json_file(file_of(name), err);
+            parsed = checked(name, std::move(j), std::move(err));
         }
         it = cache_.emplace(std::string(name), std::move(parsed)).first;
     }
@@ -348,19 +369,25 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
         bool ok = r.is_array() && (r.size() == 3 || r.size() == 4);
         if (ok)
             for (auto& e : r) ok = ok && e.is_number();
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        bool in_range = ok;
+        for (size_t i = 0; in_range && i < r.size(); ++i) in_range = json_float(r[i], v[i]);
         if (!ok) {
             error(ctx, path, "rotation", "expected Euler degrees [x, y, z] or a quaternion "
                                          "[x, y, z, w]");
+        } else if (!in_range) {
+            error(ctx, path, "rotation", "number beyond the range of a float");
         } else if (r.size() == 3) {
-            d->local_rotation =
-                quat_from_euler_deg({r[0].get<float>(), r[1].get<float>(), r[2].get<float>()});
+            d->local_rotation = quat_from_euler_deg({v[0], v[1], v[2]});
         } else {
-            const Quat q(r[3].get<float>(), r[0].get<float>(), r[1].get<float>(),
-                         r[2].get<float>());
-            if (glm::length(q) < 1e-6f)
+            // The length in double: huge components would overflow a float's square.
+            const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] +
+                                         double(v[2]) * v[2] + double(v[3]) * v[3]);
+            if (len < 1e-6)
                 error(ctx, path, "rotation", "a quaternion of length 0 is no rotation");
             else
-                d->local_rotation = glm::normalize(q);
+                d->local_rotation = glm::normalize(
+                    Quat(float(v[3] / len), float(v[0] / len), float(v[1] / len), float(v[2] / len)));
         }
     }
     if (j.contains("scale")) {

@@ -37,12 +37,16 @@ public:
     const Json* get(std::string_view name, std::string& error);
     std::vector<std::string> names() const;
     void clear() { cache_.clear(); }
+    /// Uses `text` for the template `name` instead of its file, until the next clear().
+    void set_text(std::string_view name, std::string_view text);
 
 private:
     struct Parsed {
         std::optional<Json> json;
         std::string error;  // why json is empty
     };
+    /// A template read from its text: one object, or the error naming it.
+    static Parsed checked(std::string_view name, std::optional<Json> j, std::string err);
     std::filesystem::path dir_;
     std::map<std::string, Parsed, std::less<>> cache_;
 };
@@ -90,5 +94,7 @@ private:
 
 /// Reads a JSON file; on failure returns nothing and sets error (with line and column).
 std::optional<Json> read_json_file(const std::filesystem::path& file, std::string& error);
+/// Parses JSON text the same way: nothing, with error set, when it is not valid JSON.
+std::optional<Json> parse_json_text(std::string_view text, std::string& error);
 
 }  // namespace platform

@@ -26,7 +26,8 @@ bool SceneManager::set_scenes_dir(std::filesystem::path dir) {
     dir_ = std::move(dir);
     templates_.set_dir(dir_ / "templates");
     build_list_.clear();
-    if (std::filesystem::exists(dir_ / "layers.json")) {
+    std::error_code ec;  // a path the system refuses (too long...) is a missing file, not a throw
+    if (std::filesystem::exists(dir_ / "layers.json", ec)) {
         const std::string err = Layers::load(dir_ / "layers.json");
         if (!err.empty()) log_error("scenes: ", err, "; the built-in layer names stay");
     }
@@ -79,7 +80,8 @@ std::optional<std::filesystem::path> SceneManager::file_for(std::string_view nam
         return dir_ / (s + kSceneSuffix);
     }
     // A path to a scene file (tests, tools).
-    if (s.size() > 5 && s.ends_with(".json") && std::filesystem::exists(s)) {
+    std::error_code ec;  // a path the system refuses (too long...) is a missing file, not a throw
+    if (s.size() > 5 && s.ends_with(".json") && std::filesystem::exists(s, ec)) {
         std::filesystem::path p(s);
         scene_name = p.filename().string();
         if (scene_name.ends_with(kSceneSuffix))

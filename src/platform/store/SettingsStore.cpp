@@ -253,7 +253,11 @@ std::optional<SettingsStore::OpenFailure> SettingsStore::load() {
                 value = static_cast<int>(v);
             }
         } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            value = static_cast<float>(sqlite3_column_double(select, 2));
+            // A finite double beyond a float's range is no float we wrote; infinities are.
+            const double d = sqlite3_column_double(select, 2);
+            if (!std::isfinite(d) || std::fabs(d) <= std::numeric_limits<float>::max()) {
+                value = static_cast<float>(d);
+            }
         } else if (kind == kKindFloat && type == SQLITE_NULL) {
             // SQLite stores a NaN as NULL.
             value = std::numeric_limits<float>::quiet_NaN();

@@ -53,6 +53,8 @@ TEST_F(AdSdkConfigTest, BadEntriesAreLoggedAndKeepTheDefaults) {
         {R"({"A": {"rewarded": {"show": "maybe"}}})", "'ads.A.rewarded.show' expected \"watched\""},
         {R"({"A": {"watch_s": -1}})", "'ads.A.watch_s' expected 0 to 3600 seconds"},
         {R"({"C": {"reward_amount": 5}})", "'ads.C.reward_amount' is not a setting"},
+        {R"({"A": {"reward_amount": 4294967306}})", "'ads.A.reward_amount' whole number out of range"},
+        {R"({"A": {"reward_amount": -2147483649}})", "'ads.A.reward_amount' whole number out of range"},
         {R"({"D": {}})", "'ads.D' is not an ad network"},
         {R"({"A": )", "not valid JSON"},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Layers.h"
 #include "platform/core/TypeRegistry.h"
 #include "support/WorldFixture.h"
 
@@ -144,6 +145,13 @@ TEST_F(SceneLoad, BadFilesGiveOneClearErrorEach) {
          ": A: rotation: expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]"},
         {"unknown top-level key", R"({"objects": [], "lights": 1})",
          ": lights: unknown key (expected \"scene\", \"objects\" or a known section)"},
+        {"number beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": 1e300}}]}]})",
+         ": A: Holder.speed: number beyond the range of a float"},
+        {"position beyond a float", R"({"objects": [{"name": "A", "position": [0, -4e38, 0]}]})",
+         ": A: position: number beyond the range of a float"},
+        {"rotation beyond a float", R"({"objects": [{"name": "A", "rotation": [0, 1e39, 0]}]})",
+         ": A: rotation: number beyond the range of a float"},
         {"enabled on a non-behaviour type is still checked as a bool",
          R"({"objects": [{"name": "A", "components": [{"type": "Holder", "enabled": 1}]}]})",
          ": A: Holder.enabled: expected true or false"},
@@ -163,10 +171,63 @@ TEST_F(SceneLoad, BadFilesGiveOneClearErrorEach) {
 }
 
 TEST_F(SceneLoad, NotJsonNamesTheFileAndPlace) {
-    write_scene("Second", "{\"objects\": [ {\"name\": \"A\" ");
-    const auto errors = scene_manager().check_scene_file(temp_.path() / "scenes/Second.scene.json");
+    // Truncated text, a number too large for any double, binary junk, nothing at all: each is
+    // one error naming the file, for a scene and for a template alike.
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"truncated", "{\"objects\": [ {\"name\": \"A\" "},
+        {"number beyond a double", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})"},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\xff{", 13)},
+        {"empty", ""},
+    };
+    for (const auto& [what, text] : cases) {
+        write_scene("Second", text);
+        const auto errors =
+            scene_manager().check_scene_file(temp_.path() / "scenes/Second.scene.json");
+        ASSERT_EQ(errors.size(), 1u) << what;
+        EXPECT_NE(errors[0].to_string().find("Second.scene.json"), std::string::npos) << what;
+        EXPECT_NE(errors[0].to_string().find("not valid JSON"), std::string::npos) << what;
+
+        write_template("Junk", text);
+        log_.clear();
+        EXPECT_FALSE(scene_manager().spawn("Junk", {}, quat_identity())) << what;
+        EXPECT_TRUE(log_.contains(LogLevel::Error, "template 'Junk': not valid JSON")) << what;
+    }
+}
+
+TEST_F(SceneLoad, HugeQuaternionComponentsStillGiveAUnitRotation) {
+    write_scene("First", R"({"objects": [{"name": "A", "rotation": [0, 3e38, 0, 3e38]}]})");
+    ASSERT_TRUE(scene_manager().load_now("First"));
+    const Quat q = world().find_path("A").rotation();
+    EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(q.y), std::sqrt(0.5f), 1e-5f);
+}
+
+TEST_F(SceneLoad, LayerFilesWithNumbersBeyondTheLayersAreRefused) {
+    for (const char* bad : {R"({"layers": {"Far": 4294967296}})", R"({"layers": {"Far": -1}})",
+                            R"({"layers": {"Far": 18446744073709551615}})",
+                            R"({"layers": {"Far": 32}})", R"({"layers": {"Far": 1e999}})"}) {
+        const auto file = temp_.write("layers.json", bad);
+        const std::string err = Layers::load(file);
+        EXPECT_NE(err.find("layers.json"), std::string::npos) << bad << ": " << err;
+        EXPECT_EQ(Layers::by_name("Far"), -1) << bad;
+    }
+    EXPECT_EQ(Layers::load(temp_.write("layers.json", R"({"layers": {"Far": 9}})")), "");
+    EXPECT_EQ(Layers::by_name("Far"), 9);
+    Layers::reset();
+}
+
+TEST_F(SceneLoad, ASceneNameTooLongForAFileIsAnUnknownScene) {
+    const std::string name = std::string(5000, 'x') + ".json";
+    EXPECT_FALSE(scene_manager().load_now(name));
+    EXPECT_TRUE(log_.contains(LogLevel::Error, "no scene 'xxx"));
+}
+
+TEST_F(SceneLoad, ATemplateNameTooLongForAFileIsAMissingTemplate) {
+    const std::string name(5000, 'x');
+    write_scene("First", R"({"objects": [{"name": "A", "template": ")" + name + R"("}]})");
+    const auto errors = scene_manager().check_scene_file(temp_.path() / "scenes/First.scene.json");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].to_string().find("not valid JSON"), std::string::npos);
+    EXPECT_NE(errors[0].to_string().find(": A: template: no template 'xxx"), std::string::npos);
 }
 
 TEST_F(SceneLoad, FailedLoadKeepsTheCurrentSceneRunning) {

@@ -121,6 +121,39 @@ TEST_F(SettingsStoreTest, AbsentKeysAndOtherKindsReadTheDefault) {
     EXPECT_EQ(SettingsStore(db_).get_string("i", ""), "now text");
 }
 
+TEST_F(SettingsStoreTest, RowsNoKindCanHoldReadAsTheDefaultAndTheOthersStay) {
+    { SettingsStore create(db_); create.set_int("good", 42); ASSERT_TRUE(create.save()); }
+    {
+        RawDb raw(db_);
+        ASSERT_EQ(raw.exec("INSERT INTO settings(key, kind, value) VALUES "
+                           "('beyond int', 0, 2147483648), ('below int', 0, -2147483649), "
+                           "('beyond float', 1, 1e300), ('text as int', 0, 'abc'), "
+                           "('fraction as int', 0, 1.5), ('blob as text', 2, x'00ff'), "
+                           "('unknown kind', 9, 1), ('null int', 0, NULL), "
+                           "('with nul', 2, 'a' || char(0) || 'b'), ('max float', 1, 3.4028234663852886e38)"),
+                  SQLITE_OK);
+    }
+    LogCapture log;
+    SettingsStore store(db_);
+    ASSERT_TRUE(store.is_persistent());
+    EXPECT_EQ(store.get_int("good", -1), 42);
+    for (const char* key : {"beyond int", "below int", "text as int", "fraction as int", "null int"}) {
+        EXPECT_EQ(store.get_int(key, -7), -7) << key;
+        EXPECT_TRUE(log.contains(LogLevel::Warning, std::string("key '") + key + "' holds an unreadable value"))
+            << key;
+    }
+    EXPECT_EQ(store.get_float("beyond float", -7.0f), -7.0f);
+    EXPECT_EQ(store.get_float("max float", -7.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.get_string("blob as text", "dflt"), "dflt");
+    EXPECT_FALSE(store.has_key("unknown kind"));
+    EXPECT_EQ(store.get_string("with nul", ""), std::string("a\0b", 3));
+    // Setting a key again makes it readable, and the other keys were never lost.
+    store.set_int("beyond int", 5);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(SettingsStore(db_).get_int("beyond int", -1), 5);
+    EXPECT_EQ(SettingsStore(db_).get_int("good", -1), 42);
+}
+
 using Stored = std::variant<int, float, std::string>;
 
 struct RoundTripCase {
