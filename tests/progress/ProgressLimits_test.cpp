@@ -110,7 +110,9 @@ TEST_F(Limits, EveryCountedValueStopsAtItsLimit) {
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(MyGameManager::Instance) << c.what;
             c.step(*this, *MyGameManager::Instance);
-            if (i == 0) EXPECT_NE(c.value(), c.limit == INT_MAX ? INT_MIN : INT_MAX) << c.what;
+            if (i == 0) {
+                EXPECT_NE(c.value(), c.limit == INT_MAX ? INT_MIN : INT_MAX) << c.what;
+            }
         }
         EXPECT_EQ(c.value(), c.limit) << c.what;
         // What the record holds is what the store holds: the limit reached the file too.
