@@ -741,6 +741,7 @@ def write_templates(root):
             json.dump(obj(name, comps, tag="Particle"), f, indent=1)
             f.write("\n")
 
+
 # --- Patrols, blasts and parked traffic -------------------------------------------------------
 # Every ground enemy patrols until it sees the player. Each squad has a ring of points round its
 # centre: two members walk the even points in a fixed loop, half a loop apart, and the other two
@@ -820,8 +821,9 @@ def add_patrols(level, n):
         s, member = divmod(k, SQUAD_SIZE)
         squad = f"{base}/Squad{s + 1}"
         if member % 2 == 0:
-            # Members 0 and 2: the even points, half a loop apart.
-            start = member  # 0 or 2: points 0, 2, 4, 6 from the first or the third
+            # Members 0 and 2 (standing at 0 and 180 degrees): the even points, half a loop
+            # apart, each from the point nearest to it.
+            start = 2 * member
             order = [(start + 2 * i) % PATROL_RING_POINTS for i in range(4)]
             patrol = comp("EnemyPetrolling",
                           patrollingPoints=[f"{squad}/Point{i + 1}" for i in order])
