@@ -32,9 +32,11 @@ for mode in 2 3 4 5 6; do
     done
   done
 done | xargs -P "$(nproc)" -L 1 bash -c '
-  mode=$1 level=$2 character=$3; shift 3
-  "$0" play --mode "$mode" --level "$level" --character "$character" --autoplay "$@" \
-    >"'"$out"'/$mode-$level-$character" 2>&1 || true' "$program" "${extra[@]}" || true
+  # xargs puts mode, level and character after the extra options.
+  args=("$@"); n=${#args[@]}
+  mode=${args[n-3]} level=${args[n-2]} character=${args[n-1]}
+  "$0" play --mode "$mode" --level "$level" --character "$character" --autoplay \
+    "${args[@]:0:n-3}" >"'"$out"'/$mode-$level-$character" 2>&1 || true' "$program" "${extra[@]}" || true
 
 printf 'level'; for mode in 2 3 4 5 6; do printf '  mode %d' "$mode"; done; echo
 lost=0

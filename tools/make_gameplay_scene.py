@@ -83,6 +83,28 @@ def gm_click(name, op, active=True):
         {"target": "GameManager", "component": "MyGameManager", "op": op}])], active=active)
 
 
+def gm_hold(name, press_op, release_op=None, active=True):
+    """A control held down: the level controller's press_op runs as the finger goes down,
+    release_op as it lifts or slides off."""
+    def act(op):
+        return [{"target": "GameManager", "component": "MyGameManager", "op": op}]
+    fields = {"on_press": act(press_op)}
+    if release_op:
+        fields["on_release"] = act(release_op)
+    return obj(name, [comp("Button", **fields)], active=active)
+
+
+def missile_button(panel_name, name, op, label="Missile"):
+    """A missile button that takes no taps for 1.5 s after each (MisileInterActive), so fast
+    taps do not spend missiles the launcher refuses to fire."""
+    path = f"Canvas/{panel_name}/{name}"
+    b = button(name, op, label)
+    b["components"][0]["fields"]["on_click"].append(
+        {"target": path, "component": "MisileInterActive", "op": "InteractiveFalse"})
+    b["components"].append(comp("MisileInterActive", MisileButton=path))
+    return b
+
+
 def missile_unlock_and_count(panel_name, prefix, unlock_op, counter):
     """A form's hidden missile-unlock button and its missile count (10 to begin with)."""
     count = f"{prefix}MissileCount"
@@ -645,25 +667,25 @@ def canvas():
             button("Power2", "FormulaPower2", "Power 2"),
             button("ToRobot", "btnCarToTransformer", "Robot"),
             panel("CarFire"),
-            button("FormulaMissile", "FormulaFireChange", "Missile"),
+            missile_button("VehicleCanvas", "FormulaMissile", "FormulaFireChange"),
         ] + missile_unlock_and_count("VehicleCanvas", "Formula", "GetFormulaExtraMisile",
                                      "GetMisileValue2")),
         panel("AirGamePlay", [
             obj("Land", [comp("TouchButton", key="T")], active=False),
-            gm_click("Fire", "MakeBoolTrue", active=False),
+            gm_hold("Fire", "FlyingFireStart", active=False),
             button("FlyingLionToLion", "FlyingLionToLion", "Land")]),
         panel("NewFlyingBtns"),
         panel("CreatureControls", [
             button("LionToRobot", "BtnLionToRobot", "Robot"),
             button("LionToFlyLion", "LionToFlyingLion", "Fly"),
             button("CreatureFire", "GorillaFires", "Fire"),
-            button("BullMissile", "BullFireChange", "Missile"),
+            missile_button("CreatureControls", "BullMissile", "BullFireChange"),
         ] + missile_unlock_and_count("CreatureControls", "Bull", "GetBullExtraMisile",
                                      "GetMisileValue1") + [
             obj("Up", [comp("TouchButton", key="I")], active=False),
             obj("Down", [comp("TouchButton", key="M")], active=False)], active=True),
         panel("TransGamePlay", [
-            gm_click("FireButton", "MakeBoolTrue"),
+            gm_hold("FireButton", "MakeBoolTrue", "MakeBoolFalse"),
             obj("RobotToTruck", [comp("TouchButton", key="E")], active=False),
             obj("Joystick", [comp("TouchJoystick")]),
             button("Hand", "CallHandAttackAnim", "Hand"),
@@ -672,11 +694,11 @@ def canvas():
             button("Jump", "CallJumpAttackAnim", "Jump"),
             button("Punch", "CallPunchAttackAnim", "Punch"),
             button("Kick", "CallKickAttackAnim", "Kick"),
-            gm_click("Aim", "StartAiming"),
+            gm_hold("Aim", "StartAiming", "StopAiming"),
             button("RobotToLion", "BtnRobotToLion", "Lion"),
             button("RobotToShip", "BtnRobotToShip", "Ship"),
             button("SwitchWeapon", "switchWeapons", "Switch"),
-            button("Missile", "RobotFireChange", "Missile"),
+            missile_button("TransGamePlay", "Missile", "RobotFireChange"),
         ] + missile_unlock_and_count("TransGamePlay", "", "GetExtraMisile", "GetMisileValue") +
             [panel(f"RobotButton{i}", active=True) for i in range(10)]),
         obj("EnemyBar", [comp("Animator", enabled=False, controller={
@@ -740,6 +762,174 @@ def write_templates(root):
         with open(path, "w") as f:
             json.dump(obj(name, comps, tag="Particle"), f, indent=1)
             f.write("\n")
+
+
+# Traffic. Two roads round the centre of the city: a two-way ring inside the buildings' outer
+# row and a one-way ring beyond it (clockwise seen from above). Their nodes are triggers on the
+# layer Node, which only the traffic spawners search. Spawners sit on the robot, vehicle and
+# creature cameras and share the traffic manager's templates and limits (on the AI root).
+TRAFFIC_CAMERAS = ["RobotCamera", "VehicleCamera", "AnimalCamera"]
+# name, half side, segments per side, mode, half width
+ROADS = [("InnerRing", 85, 8, "TwoWay", 3.0), ("OuterRing", 140, 14, "OneWay", 3.0)]
+PEDESTRIAN_TEMPLATES = ["Pedestrian1", "Pedestrian2", "Pedestrian3"]
+# name, speed (units/s), box size
+VEHICLE_TEMPLATES = [("TrafficCar", 10.0, [1.9, 1.4, 4.2]), ("TrafficTaxi", 11.0, [1.9, 1.4, 4.4]),
+                     ("TrafficVan", 8.5, [2.1, 2.0, 5.0])]
+MAX_HUMANS = 12
+MAX_VEHICLES = 10
+
+
+def road_nodes(half, segments):
+    """Corner-to-corner points of a square of half side `half`, clockwise seen from above."""
+    corners = [(-half, -half), (-half, half), (half, half), (half, -half)]
+    out = []
+    for c in range(4):
+        (x0, z0), (x1, z1) = corners[c], corners[(c + 1) % 4]
+        for k in range(segments):
+            t = k / segments
+            out.append((round(x0 + (x1 - x0) * t, 2), round(z0 + (z1 - z0) * t, 2)))
+    return out
+
+
+def traffic_roads():
+    roads = []
+    for name, half, segments, mode, width in ROADS:
+        nodes = [obj(f"Node{i + 1}", [comp("SphereCollider", radius=1.0, is_trigger=True),
+                                      comp("Node", widthDistance=width, mode=mode)],
+                     position=[x, 0.5, z], layer="Node")
+                 for i, (x, z) in enumerate(road_nodes(half, segments))]
+        roads.append(obj(name, [comp("TrafficPath", loop=True)], children=nodes))
+    return obj("Roads", children=roads)
+
+
+def traffic_spawner():
+    return comp("CreateAI", createHumans=True, createVehicles=True,
+                HumanpoolAmount=MAX_HUMANS, poolAmount=MAX_VEHICLES, EnemyInstantiateTime=1.5,
+                InstantiateTime=2.0, vehicleInstantiateRaduis=12.0, nodeMask=["Node"])
+
+
+def find_object(objects, path):
+    names = path.split("/")
+    for o in objects:
+        if o["name"] == names[0]:
+            return o if len(names) == 1 else find_object(o.get("children", []), "/".join(names[1:]))
+    raise KeyError(path)
+
+
+def add_traffic(doc):
+    """Roads, the cameras' spawners and the traffic manager's templates and limits."""
+    objects = doc["objects"]
+    objects.append(traffic_roads())
+    for cam in TRAFFIC_CAMERAS:
+        find_object(objects, f"Cameras/{cam}").setdefault("components", []).append(traffic_spawner())
+    manager = next(c for c in find_object(objects, "AIController")["components"]
+                   if c["type"] == "AIContoller")
+    manager["fields"].update(
+        maxHumans=MAX_HUMANS, maxVehicles=MAX_VEHICLES,
+        humansPrefabs=[PEDESTRIAN_TEMPLATES[i % len(PEDESTRIAN_TEMPLATES)] for i in range(MAX_HUMANS)],
+        vehiclesPrefabs=[VEHICLE_TEMPLATES[i % len(VEHICLE_TEMPLATES)][0]
+                         for i in range(MAX_VEHICLES)])
+
+
+def write_traffic_templates(root):
+    out = {}
+    for i, name in enumerate(PEDESTRIAN_TEMPLATES):
+        out[name] = obj(name, [
+            comp("TrafficPedestrian", speed=1.2 + 0.2 * i, wander_radius=40),
+            comp("TrafficDespawn", distance=260),
+            comp("MapMarker", colour=[0.8, 0.8, 0.8, 1])], tag="Pedestrian")
+    for name, speed, size in VEHICLE_TEMPLATES:
+        out[name] = obj(name, [
+            comp("BoxCollider", size=size, center=[0, size[1] / 2 - 0.5, 0]),
+            comp("TrafficDriver", speed=speed, yield_mask=["Player"]),
+            comp("TrafficDespawn", distance=260)], tag="Vehicle")
+    for name, o in out.items():
+        with open(os.path.join(root, "scenes", "templates", name + ".json"), "w") as f:
+            json.dump(o, f, indent=1)
+            f.write("\n")
+
+
+# Pickups. Every level root gets a fourth child, "Pickups": coins, health packs and a weapon
+# pickup round the spawn, brought back by the group's respawner 3 s after a collector took one.
+# The robots carry the first collector (points, health, the guns' and bullets' look), the cars
+# the second (feedback only), so the score is never reset by a form shown mid-level.
+PICKUPS = [("coin", (-8, -12)), ("coin", (8, -12)), ("coin", (-8, 4)), ("coin", (8, 4)),
+           ("health", (0, -48)), ("health", (20, -30)), ("gunpick", (-20, -30))]
+PICKUP_NAMES = {"coin": "Coin", "health": "HealthPack", "gunpick": "GunPickup"}
+GUN_TEXTURES = ["gun_metal", "gun_gold", "gun_camo", "gun_carbon"]
+BULLET_LOOKS = [([1.0, 0.3, 0.2, 1.0], "bullet_red"), ([0.3, 1.0, 0.3, 1.0], "bullet_green"),
+                ([0.3, 0.5, 1.0, 1.0], "bullet_blue"), ([1.0, 0.9, 0.2, 1.0], "bullet_yellow")]
+
+
+def pickup(kind, name, x, z):
+    spin = comp("coinrotate", Rotationyaxis=4.0 if kind == "coin" else 1.5)
+    # The spin sits on the model, so the trigger itself never moves.
+    return obj(name, [comp("SphereCollider", radius=1.2, is_trigger=True)], tag=kind,
+               position=[x, 1, z], children=[obj("Model", [spin])])
+
+
+def level_pickups(n):
+    path = f"Levels/Level{n}/Pickups"
+    counts = {}
+    items = []
+    for kind, (x, z) in PICKUPS:
+        counts[kind] = counts.get(kind, 0) + 1
+        items.append(pickup(kind, f"{PICKUP_NAMES[kind]}{counts[kind]}", x, z))
+    return obj("Pickups", [comp("ActiveSelf", childs=[f"{path}/{o['name']}" for o in items])],
+               children=items)
+
+
+def spinning_gun(base, names):
+    """The spin, the rest pose and the sparks of a weapon pickup, on each gun model."""
+    return {"Gun": [f"{base}/{g}" for g in names], "GunPosition": [f"{base}/{g}Rest" for g in names],
+            "GunParti": [f"{base}/{g}" for g in names]}
+
+
+def gun_parts():
+    return [comp("coinrotate", enabled=False, Rotationyaxis=12.0),
+            comp("ParticleSystem", play_on_awake=False, looping=False, duration=0.3, burst=12,
+                 emission_rate=0, lifetime=0.6, start_size=0.25)]
+
+
+def add_collectors(objects):
+    rig = find_object(objects, "PlayerRig")
+    for k in range(1, ROBOTS + 1):
+        robot = find_object(rig["children"], f"Robot{k}")
+        base = f"PlayerRig/Robot{k}"
+        guns = ["Missiles", "Gun"]
+        for g in guns:
+            find_object(robot["children"], g).setdefault("components", []).extend(gun_parts())
+            robot["children"].append(obj(f"{g}Rest", position=find_object(robot["children"], g)["position"]))
+        robot["components"].append(comp(
+            "EffectScript", isfind=True, material="Materials/GunMaterial", tex=GUN_TEXTURES[:3],
+            MatBullet="Materials/BulletMaterial", mycolor=[c for c, _ in BULLET_LOOKS],
+            bullettext=[t for _, t in BULLET_LOOKS], **spinning_gun(base, guns)))
+        car = find_object(rig["children"], f"Car{k}")
+        base = f"PlayerRig/Car{k}"
+        guns = ["Missiles", "Gun", "GunModelLeft", "GunModelRight"]
+        car["children"] += [obj("GunModelLeft", position=[-0.8, 1.0, 0.5]),
+                            obj("GunModelRight", position=[0.8, 1.0, 0.5])]
+        for g in guns:
+            gun = find_object(car["children"], g)
+            gun.setdefault("components", []).extend(gun_parts())
+            car["children"].append(obj(f"{g}Rest", position=gun["position"]))
+        car["components"].append(comp("EffectScript1", isfind=True, material="Materials/GunMaterial",
+                                      tex=GUN_TEXTURES, **spinning_gun(base, guns)))
+
+
+def add_pickups(doc):
+    """Each level's pickups, the forms' collectors, the materials they switch, and a points
+    pop-up that hides itself again."""
+    objects = doc["objects"]
+    for n in range(1, TOTAL_LEVELS + 1):
+        find_object(objects, f"Levels/Level{n}")["children"].append(level_pickups(n))
+    objects.append(obj("Materials", children=[
+        obj("GunMaterial", [comp("Material", properties={"_MainTex": GUN_TEXTURES[0]})]),
+        obj("BulletMaterial", [comp("Material", properties={
+            "_MainTex": BULLET_LOOKS[0][1], "_TintColor": BULLET_LOOKS[0][0]})])]))
+    add_collectors(objects)
+    popup = find_object(objects, "Canvas/GamePlayPanel/PointsPopup")
+    popup.setdefault("components", []).append(comp("Objectoff", time=1.2))
 
 
 # --- Patrols, blasts and parked traffic -------------------------------------------------------
@@ -895,7 +1085,7 @@ def add_car_parks(level, n):
 
 def furnish_levels(data):
     """Adds patrols, car parks and blast props to every level root of the scene."""
-    levels = next(o for o in data["objects"] if o["name"] == "Levels")
+    levels = find_object(data["objects"], "Levels")
     for n, level in enumerate(levels["children"], start=1):
         add_patrols(level, n)
         add_car_parks(level, n)
@@ -929,10 +1119,15 @@ def write_blast_templates(root):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_templates(root)
+    write_traffic_templates(root)
     write_blast_templates(root)
+    doc = scene()
+    add_traffic(doc)
+    add_pickups(doc)
+    furnish_levels(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
-        json.dump(furnish_levels(scene()), f, indent=1)
+        json.dump(doc, f, indent=1)
         f.write("\n")
     print("wrote", path)
 

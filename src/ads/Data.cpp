@@ -36,23 +36,17 @@ constexpr std::array<Route, 15> kRoutes = {{
     {nullptr, "MyGameManager", "SuccessSkipVideo"},                        // 15
 }};
 
-Component* component_of_type(SceneObject o, const TypeInfo& type) {
-    for (Component* c : o.components())
-        if (c->type() && c->type()->is_a(type)) return c;
-    return nullptr;
-}
-
 Component* find_receiver(const Route& r, const TypeInfo& type) {
     if (r.object) {
         World* w = World::current();
         SceneObject o = w ? w->find(r.object) : SceneObject();
-        return o ? component_of_type(o, type) : nullptr;
+        return o.get_component(type);
     }
     const StaticInfo* instance = type.find_static("Instance");
     Value v;
     if (!instance || !instance->get(-1, v)) return nullptr;
     const SceneObject* o = v.get_if<SceneObject>();
-    return o && *o ? component_of_type(*o, type) : nullptr;
+    return o ? o->get_component(type) : nullptr;
 }
 
 }  // namespace

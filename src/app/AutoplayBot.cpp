@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/window/PointerRouter.h"
+#include "app/window/UiLayout.h"
+
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -12,6 +15,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/weapons/WeaponLauncher.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/traffic/TrafficDriver.h"
 #include "platform/ui/Button.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
@@ -51,7 +55,10 @@ bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
     Vec3 from = muzzle_of(me);
     if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
     const Vec3 to = target.position() + Vec3(0.0f, 1.1f, 0.0f);
-    if (!world.service<Physics>().linecast(from, to, hit)) return true;
+    // Triggers (pickups, path nodes) stop no shot, so they block no sight either.
+    if (!world.service<Physics>().linecast(from, to, Physics::kDefaultRaycastLayers, hit,
+                                           QueryTriggers::Ignore))
+        return true;
     return hit.object.is_child_of(target) || target.is_child_of(hit.object);
 }
 
@@ -62,11 +69,15 @@ float facing_error_deg(const SceneObject& me, const Vec3& to) {
     return glm::degrees(std::acos(std::clamp(glm::dot(f, to), -1.0f, 1.0f)));
 }
 
-// True when one of the button's click actions calls that operation of the level controller.
-bool calls(const Button& b, std::string_view op) {
+// True when one of the actions calls that operation of the level controller.
+bool calls(const std::vector<Action>& actions, std::string_view op) {
     const std::string prefix = "MyGameManager." + std::string(op) + " ";
-    return std::any_of(b.on_click.begin(), b.on_click.end(),
+    return std::any_of(actions.begin(), actions.end(),
                        [&](const Action& a) { return a.label().starts_with(prefix); });
+}
+
+bool calls(const Button& b, std::string_view op) {
+    return calls(b.on_click, op);
 }
 
 // Taps the first pressable button under root that calls the operation; true when one was tapped.
@@ -79,7 +90,95 @@ bool tap_button_calling(SceneObject root, std::string_view op) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(World& world, BotSettings settings) : world_(world), settings_(settings) {}
+// Touch mode: the screen as the window lays it out, and three fingers on it (the stick, the fire
+// button, taps). They press where the controls are drawn, through the window's pointer handling.
+struct AutoplayBot::Fingers {
+    static constexpr int64_t kStick = 1, kFire = 2, kTap = 3;
+
+    World& world;
+    int width, height;
+    frontend::PointerRouter router;
+    frontend::UiFrame screen;
+    Vec2 at[4] = {};  // where each finger is (by its id)
+
+    static Vec2 centre(const frontend::UiElement& e) {
+        return {e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
+    }
+
+    void look() { screen = frontend::build_ui(world, width, height, frontend::estimate_text); }
+
+    /// The first drawn button (under `root`, when given) whose `list` calls the level
+    /// controller's `op`.
+    const frontend::UiElement* button(std::vector<Action> Button::*list, std::string_view op,
+                                      SceneObject root = {}) const {
+        for (const frontend::UiElement& e : screen.elements) {
+            if (e.kind != frontend::UiKind::Button) continue;
+            if (root && !(e.object == root || e.object.is_child_of(root))) continue;
+            if (const Button* b = e.object.get_component<Button>(); b && calls(b->*list, op))
+                return &e;
+        }
+        return nullptr;
+    }
+
+    /// Taps the middle of a drawn control. True when the tap lands on it while it takes taps.
+    bool tap(const frontend::UiElement& e) {
+        const Vec2 at = centre(e);
+        const frontend::UiElement* hit = frontend::hit_test(screen, at.x, at.y);
+        const bool lands = hit && hit->object == e.object && e.interactive;
+        router.down(screen, kTap, at.x, at.y);
+        router.up(screen, world, kTap, at.x, at.y);
+        return lands;
+    }
+
+    /// Holds the first drawn joystick pushed by (h, v), or lifts the thumb off it.
+    void stick(float h, float v) {
+        const frontend::UiElement* j = nullptr;
+        for (const frontend::UiElement& e : screen.elements)
+            if (e.kind == frontend::UiKind::Joystick) {
+                j = &e;
+                break;
+            }
+        if (!j || (h == 0.0f && v == 0.0f)) {
+            lift(kStick);
+            return;
+        }
+        const Vec2 c = centre(*j);
+        const float radius = j->rect.width * 0.5f;
+        if (!router.is_down(kStick)) router.down(screen, kStick, c.x, c.y);
+        at[kStick] = {c.x + h * radius, c.y - v * radius};
+        router.move(screen, kStick, at[kStick].x, at[kStick].y);
+    }
+
+    /// Keeps a finger on the fire button (the one whose press sets the fire hold) or lifts it.
+    void hold_fire(bool fire) {
+        const frontend::UiElement* b = fire ? button(&Button::on_press, "MakeBoolTrue") : nullptr;
+        if (router.is_down(kFire)) {
+            if (b && centre(*b) == at[kFire]) return;
+            lift(kFire);
+        }
+        if (b && b->interactive) {
+            at[kFire] = centre(*b);
+            router.down(screen, kFire, at[kFire].x, at[kFire].y);
+        }
+    }
+
+    void lift(int64_t finger) {
+        if (router.is_down(finger)) router.up(screen, world, finger, at[finger].x, at[finger].y);
+    }
+
+    void lift_all() {
+        lift(kStick);
+        lift(kFire);
+    }
+};
+
+AutoplayBot::AutoplayBot(World& world, BotSettings settings) : world_(world), settings_(settings) {
+    if (settings_.touch)
+        fingers_ = std::make_unique<Fingers>(
+            Fingers{world, settings_.screen_width, settings_.screen_height, {}, {}});
+}
+
+AutoplayBot::~AutoplayBot() = default;
 
 SceneObject AutoplayBot::player() const {
     MyGameManager* gm = MyGameManager::Instance.get();
@@ -95,12 +194,16 @@ SceneObject AutoplayBot::player() const {
 }
 
 void AutoplayBot::release() {
+    target_ = {};
+    if (fingers_) {
+        fingers_->lift_all();
+        return;
+    }
     Input& in = world_.service<Input>();
     in.set_axis("Horizontal", 0.0f);
     in.set_axis("Vertical", 0.0f);
     if (holding_fire_) in.set_button("Fire1", false);
     holding_fire_ = false;
-    target_ = {};
 }
 
 void AutoplayBot::track(const std::vector<SceneObject>& live) {
@@ -114,17 +217,36 @@ void AutoplayBot::track(const std::vector<SceneObject>& live) {
 
 void AutoplayBot::close_tutorial() {
     MyGameManager* gm = MyGameManager::Instance.get();
-    if (gm && gm->TutorialPanel && gm->TutorialPanel.active_in_hierarchy())
+    if (!gm || !gm->TutorialPanel || !gm->TutorialPanel.active_in_hierarchy()) return;
+    if (!fingers_) {
         tap_button_calling(gm->TutorialPanel, "DeActiveTutorialPanel");
+        return;
+    }
+    if (const auto* ok = fingers_->button(&Button::on_click, "DeActiveTutorialPanel", gm->TutorialPanel)) {
+        fingers_->tap(*ok);
+        fingers_->look();  // the panel has gone
+    }
 }
 
-void AutoplayBot::fire_missile(double now_s) {
+bool AutoplayBot::missile_due(double now_s) const {
     static const bool available = [] {
         const TypeInfo* t = TypeRegistry::of<MyGameManager>();
         return t && t->find_op("RobotFireChange");
     }();
-    if (!available || now_s - last_missile_s_ < settings_.missile_interval_s) return;
-    if (HeroWeapon::racket_val <= 0 || HeroWeapon::misile_empty) return;
+    return available && now_s - last_missile_s_ >= settings_.missile_interval_s &&
+           HeroWeapon::racket_val > 0 && !HeroWeapon::misile_empty;
+}
+
+void AutoplayBot::fire_missile(double now_s) {
+    if (!missile_due(now_s)) return;
+    if (fingers_) {
+        if (const auto* b = fingers_->button(&Button::on_click, "RobotFireChange");
+            b && fingers_->tap(*b)) {
+            ++missiles_;
+            last_missile_s_ = now_s;
+        }
+        return;
+    }
     if (!missile_button_ && !missile_button_searched_) {
         missile_button_searched_ = true;
         for (Button* b : world_.find_all<Button>(true))
@@ -147,12 +269,15 @@ void AutoplayBot::think() {
         alive_.clear();
         missile_button_ = nullptr;
         missile_button_searched_ = false;
+        if (fingers_) fingers_->router.release_all();  // the old scene's controls are gone
     }
     std::vector<SceneObject> live;
     for (std::string_view tag : kEnemyTags)
-        for (SceneObject e : world_.find_all_with_tag(tag)) live.push_back(e);
+        for (SceneObject e : world_.find_all_with_tag(tag))
+            if (!e.get_component<TrafficDriver>()) live.push_back(e);  // traffic is no enemy
     track(live);
 
+    if (fingers_) fingers_->look();
     close_tutorial();
     const MyGameManager* gm = MyGameManager::Instance.get();
     const SceneObject me = player();
@@ -201,13 +326,22 @@ void AutoplayBot::think() {
         const float m = std::max(std::fabs(h), std::fabs(v));
         if (m > 1e-6f) h *= push / m, v *= push / m;  // full stick, as a thumb pushes it
     }
+    const bool in_range = dist <= settings_.fire_range;
+    control(h, v, in_range);
+    if (in_range) fire_missile(world_.clock().time());
+}
+
+void AutoplayBot::control(float h, float v, bool fire) {
+    if (fingers_) {
+        fingers_->stick(h, v);
+        fingers_->hold_fire(fire);
+        return;
+    }
     Input& in = world_.service<Input>();
     in.set_axis("Horizontal", h);
     in.set_axis("Vertical", v);
-    const bool in_range = dist <= settings_.fire_range;
-    if (in_range != holding_fire_) in.set_button("Fire1", in_range);
-    holding_fire_ = in_range;
-    if (in_range) fire_missile(world_.clock().time());
+    if (fire != holding_fire_) in.set_button("Fire1", fire);
+    holding_fire_ = fire;
 }
 
 }  // namespace app

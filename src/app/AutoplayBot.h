@@ -5,6 +5,11 @@
 // holds Fire1 while that enemy is in range (the level fires the robot's weapon, `hero`), and taps
 // the robot's missile button (the one bound to MyGameManager.RobotFireChange) while the stock
 // lasts. It closes the tutorial pause like a player tapping OK.
+//
+// In touch mode it has only what a phone player has: it lays the screen out as the window does
+// and puts fingers on the on-screen joystick and buttons where they are drawn (pressing, dragging
+// and lifting through the window's pointer handling), never the keyboard or "Fire1".
+#include <memory>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,11 +29,18 @@ struct BotSettings {
     float stand_off = 10.0f;
     /// Game seconds between two missile taps.
     float missile_interval_s = 2.0f;
+    /// Play only through the on-screen controls, on a screen of this many pixels.
+    bool touch = false;
+    int screen_width = 1280;
+    int screen_height = 720;
 };
 
 class AutoplayBot {
 public:
     explicit AutoplayBot(platform::World& world, BotSettings settings = {});
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
 
     /// Looks at the scene and sets the input of the next frame; call it before every frame.
     void think();
@@ -40,11 +52,16 @@ public:
     int missiles_fired() const { return missiles_; }
 
 private:
+    struct Fingers;  // touch mode: the screen and the fingers on it
+
     platform::SceneObject player() const;
     void release();
     void track(const std::vector<platform::SceneObject>& live);
+    bool missile_due(double now_s) const;
     void fire_missile(double now_s);
     void close_tutorial();
+    /// Sets the stick and the fire hold: through the virtual input, or with fingers.
+    void control(float h, float v, bool fire);
 
     platform::World& world_;
     BotSettings settings_;
@@ -57,6 +74,7 @@ private:
     std::vector<platform::SceneObject> alive_;  // enemies seen alive
     platform::Handle<platform::Button> missile_button_;
     bool missile_button_searched_ = false;
+    std::unique_ptr<Fingers> fingers_;
 };
 
 }  // namespace app

@@ -57,9 +57,9 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
     char line[256];
     std::snprintf(
         line, sizeof line,
-        "mechashift play: mode %d, level %d, character %d (scene %s, seed %llu, dt %.5f s)\n",
+        "mechashift play: mode %d, level %d, character %d (scene %s, seed %llu, dt %.5f s%s)\n",
         o.mode, o.level, o.character, o.scene.c_str(), static_cast<unsigned long long>(o.run.seed),
-        o.run.dt_s);
+        o.run.dt_s, o.touch ? ", on-screen controls" : "");
     out << line;
     out << "outcome      " << (r.outcome.empty() ? "none" : r.outcome) << " (" << r.detail << ")\n";
     std::snprintf(line, sizeof line, "game time    %.2f s\n", r.game_time_s);
@@ -87,6 +87,12 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
 }
 
 }  // namespace
+
+BotSettings bot_settings(const PlayOptions& o) {
+    BotSettings s;
+    s.touch = o.touch;
+    return s;
+}
 
 int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
     std::string error;
@@ -128,7 +134,7 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
         return 2;
     }
 
-    AutoplayBot bot(world);
+    AutoplayBot bot(world, bot_settings(o));
     int rc = 0;
     const auto t0 = std::chrono::steady_clock::now();
     while (!ended(r)) {

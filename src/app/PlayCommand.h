@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/HeadlessRun.h"
 
 namespace app {
@@ -15,6 +16,7 @@ struct PlayOptions {
     int level = 1;
     int character = 1;
     std::string scene = "GamePlay";
+    bool touch = false;  // the bot plays only through the on-screen controls
     RunSetup run;  // scenes folder, data folder, seed, dt, time limit, hash
 };
 
@@ -36,6 +38,9 @@ struct PlayReport {
 
 /// Exit codes of `mechashift play`: 0 the level ran to an end (or the game quit), 2 bad
 /// options or scene, 3 not ended within the run's time limit.
+/// The bot's settings for these options.
+BotSettings bot_settings(const PlayOptions& options);
+
 int run_play(const PlayOptions& options, std::ostream& out, std::ostream& err,
              PlayReport* report = nullptr);
 

@@ -55,6 +55,13 @@ struct Reader {
         out = v.get<std::string>();
         return true;
     }
+    bool object(const Json& obj, const char* key, ObjectRef& out) {
+        if (!obj.contains(key)) return fail("'" + std::string(key) + "' is missing");
+        std::string why;
+        if (!parse_object_ref(obj[key], out, why))
+            return fail("'" + std::string(key) + "': " + why);
+        return true;
+    }
 };
 
 // What this build has of the game's ad adapters, the connectivity checker and the scenes:
@@ -277,8 +284,11 @@ bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
             "log, sound, url or scene");
     if (x.subject == Subject::Field) {
         if (!r.only_keys(e, {"field", "component", "name", "is", "near", "tol", "contains"}) ||
-            !r.text(e, "field", x.ref) || !r.text(e, "component", x.component) ||
+            !r.object(e, "field", x.object) || !r.text(e, "component", x.component) ||
             !r.text(e, "name", x.name))
+            return false;
+    } else if (x.subject == Subject::Active || x.subject == Subject::Text) {
+        if (!r.only_keys(e, {key, "is", "near", "tol", "contains"}) || !r.object(e, key, x.object))
             return false;
     } else {
         if (!r.only_keys(e, {key, "is", "near", "tol", "contains"}) || !r.text(e, key, x.ref))
@@ -288,9 +298,9 @@ bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
 }
 
 bool read_step(const Json& j, int number, Step& out, std::string& error) {
-    static const std::array<const char*, 12> kinds = {"frames", "seconds", "call",   "call_static",
-                                                      "press",  "key",     "button", "axis",
-                                                      "ad",     "load",    "set",    "expect"};
+    static const std::array<const char*, 13> kinds = {
+        "frames", "seconds", "call", "call_static", "press", "activate", "key",
+        "button", "axis",    "ad",   "load",        "set",   "expect"};
     out.number = number;
     Reader r{error, "step " + std::to_string(number)};
     if (!j.is_object()) return r.fail(std::string("a step is an object, not ") + json_kind(j));
@@ -312,8 +322,8 @@ bool read_step(const Json& j, int number, Step& out, std::string& error) {
                           ? "an empty step"
                           : "unknown key '" + first +
                                 "' (a step is one of frames, "
-                                "seconds, call, call_static, press, key, button, axis, ad, "
-                                "load, set, expect)");
+                                "seconds, call, call_static, press, activate, key, button, "
+                                "axis, ad, load, set, expect)");
     }
     r.where += " (" + out.kind + ")";
     const std::string& k = out.kind;
@@ -335,7 +345,7 @@ bool read_step(const Json& j, int number, Step& out, std::string& error) {
     }
     if (k == "call") {
         steps::Call c;
-        if (!r.only_keys(j, {"call", "component", "op", "arg"}) || !r.text(j, "call", c.object) ||
+        if (!r.only_keys(j, {"call", "component", "op", "arg"}) || !r.object(j, "call", c.object) ||
             !r.text(j, "component", c.component) || !r.text(j, "op", c.op))
             return false;
         if (j.contains("arg")) c.arg = j["arg"];
@@ -354,8 +364,18 @@ bool read_step(const Json& j, int number, Step& out, std::string& error) {
     }
     if (k == "press") {
         steps::Press p;
-        if (!r.only_keys(j, {"press"}) || !r.text(j, "press", p.path)) return false;
+        if (!r.only_keys(j, {"press"}) || !r.object(j, "press", p.object)) return false;
         out.body = std::move(p);
+        return true;
+    }
+    if (k == "activate") {
+        steps::Activate a;
+        if (!r.only_keys(j, {"activate", "value"}) || !r.object(j, "activate", a.object))
+            return false;
+        if (!j.contains("value") || !j["value"].is_boolean())
+            return r.fail("'value' is true (show) or false (hide)");
+        a.value = j["value"].get<bool>();
+        out.body = std::move(a);
         return true;
     }
     if (k == "key" || k == "button") {
@@ -448,7 +468,7 @@ bool read_step(const Json& j, int number, Step& out, std::string& error) {
         } else if (v.contains("field")) {
             s.is_static = false;
             if (!r.only_keys(v, {"field", "component", "name", "value"}) ||
-                !r.text(v, "field", s.ref) || !r.text(v, "component", s.component) ||
+                !r.object(v, "field", s.object) || !r.text(v, "component", s.component) ||
                 !r.text(v, "name", s.name))
                 return false;
         } else {

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/StateAccess.h"
+
 namespace app {
 
 using Json = nlohmann::json;
@@ -33,7 +35,8 @@ struct Seconds {
     double seconds = 0.0;
 };
 struct Call {
-    std::string object, component, op;
+    ObjectRef object;
+    std::string component, op;
     std::optional<Json> arg;
 };
 struct CallStatic {
@@ -41,7 +44,11 @@ struct CallStatic {
     std::optional<Json> arg;
 };
 struct Press {
-    std::string path;
+    ObjectRef object;
+};
+struct Activate {
+    ObjectRef object;
+    bool value = true;
 };
 struct Control {
     enum class Do { Press, Hold, Release };
@@ -61,22 +68,24 @@ struct Load {
 };
 struct Set {
     bool is_static = true;
-    std::string ref;  // static "Class.Name[i]", or the object path of a field
+    std::string ref;   // a static "Class.Name[i]"
+    ObjectRef object;  // the object of a field
     std::string component, name;
     Json value;
 };
 struct Expect {
     enum class Subject { Static, Field, Setting, Active, Text, Log, Sound, Url, Scene };
     Subject subject = Subject::Static;
-    std::string ref;  // static, object path, settings key, or the text, clip, url, scene looked for
+    std::string ref;              // static, settings key, or the text, clip, url, scene looked for
+    ObjectRef object;             // Field, Active, Text
     std::string component, name;  // Field
     Comparison cmp;
 };
 }  // namespace steps
 
 using StepBody = std::variant<steps::Frames, steps::Seconds, steps::Call, steps::CallStatic,
-                              steps::Press, steps::Control, steps::Axes, steps::AdEvent,
-                              steps::Load, steps::Set, steps::Expect>;
+                              steps::Press, steps::Activate, steps::Control, steps::Axes,
+                              steps::AdEvent, steps::Load, steps::Set, steps::Expect>;
 
 struct Step {
     int number = 0;    // from 1, in file order

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -28,6 +29,8 @@ namespace {
 
 // A step that stopped because the game asked to quit; not an exit code.
 constexpr int kQuit = -1;
+// A step that could not take effect and printed its failed line; the run goes on.
+constexpr int kSkipped = -2;
 
 struct Verdict {
     Verdict(bool is_ok, std::string why = {}) : ok(is_ok), wrong_kind(std::move(why)) {}
@@ -274,11 +277,23 @@ int ScenarioRunner::do_step(const Step& step) {
     if (const auto* f = std::get_if<steps::Frames>(&step.body)) return advance(step, f->count);
     if (const auto* sec = std::get_if<steps::Seconds>(&step.body)) {
         const double n = std::ceil(sec->seconds / static_cast<double>(run_->setup().dt_s) - 1e-6);
-        return advance(step, n > 0 ? static_cast<int64_t>(n) : 0);
+        // {"seconds": 1e300} must not overflow the frame count; the time limit stops the run.
+        constexpr double kMostFrames = 1e15;
+        return advance(step, n > 0 ? static_cast<int64_t>(std::min(n, kMostFrames)) : 0);
     }
+    // The object a step acts on.
+    SceneObject o;
+    auto find = [&](const ObjectRef& ref, const std::string& check) {
+        return find_object(step, ref, check, o);
+    };
+
     if (const auto* c = std::get_if<steps::Call>(&step.body)) {
-        if (!call_operation(world, c->object, c->component, c->op, c->arg ? &*c->arg : nullptr,
-                            error))
+        if (const int rc =
+                find(c->object, "call " + c->object.label() + " " + c->component + "." + c->op);
+            rc != kPassed)
+            return rc == kSkipped ? kPassed : rc;
+        if (!call_operation(world, o, c->object.label(), c->component, c->op,
+                            c->arg ? &*c->arg : nullptr, error))
             return fail(error);
         return kPassed;
     }
@@ -288,17 +303,24 @@ int ScenarioRunner::do_step(const Step& step) {
         return kPassed;
     }
     if (const auto* p = std::get_if<steps::Press>(&step.body)) {
-        SceneObject o = world.find_path(p->path);
-        if (!o) return fail("no object at '" + p->path + "' (paths start at a scene root)");
+        const std::string where = p->object.label();
+        if (const int rc = find(p->object, "press " + where); rc != kPassed)
+            return rc == kSkipped ? kPassed : rc;
         Button* b = o.get_component<Button>();
-        if (!b) return fail("'" + p->path + "' has no Button");
+        if (!b) return fail("'" + where + "' has no Button");
         const std::string problem = pressable_problem(*b);
         if (!problem.empty()) {
-            report(step, false, "press " + p->path, "a shown, enabled, interactable button",
-                   problem);
+            report(step, false, "press " + where, "a shown, enabled, interactable button", problem);
             return kPassed;
         }
-        press_button(world, p->path);
+        b->press();
+        return kPassed;
+    }
+    if (const auto* a = std::get_if<steps::Activate>(&step.body)) {
+        if (const int rc = find(a->object, "activate " + a->object.label()); rc != kPassed)
+            return rc == kSkipped ? kPassed : rc;
+        // As the game shows or hides it: the subtree's hooks run before the step ends.
+        o.set_active(a->value);
         return kPassed;
     }
     if (const auto* c = std::get_if<steps::Control>(&step.body)) {
@@ -341,13 +363,34 @@ int ScenarioRunner::do_step(const Step& step) {
     }
     if (const auto* l = std::get_if<steps::Load>(&step.body)) return load_scene(label, l->scene);
     if (const auto* s = std::get_if<steps::Set>(&step.body)) {
-        const bool ok = s->is_static
-                            ? write_static(world, s->ref, s->value, error)
-                            : write_field(world, s->ref, s->component, s->name, s->value, error);
-        return ok ? kPassed : fail(error);
+        if (s->is_static)
+            return write_static(world, s->ref, s->value, error) ? kPassed : fail(error);
+        const std::string where = s->object.label();
+        if (const int rc = find(s->object, "set " + where + " " + s->component + "." + s->name);
+            rc != kPassed)
+            return rc == kSkipped ? kPassed : rc;
+        return write_field(world, o, where, s->component, s->name, s->value, error) ? kPassed
+                                                                                    : fail(error);
     }
     if (const auto* x = std::get_if<steps::Expect>(&step.body)) return expect(step, *x);
     return fail("this step cannot be run");
+}
+
+int ScenarioRunner::find_object(const Step& step, const ObjectRef& ref, const std::string& check,
+                                SceneObject& out) {
+    std::string error;
+    switch (resolve_object(run_->world(), ref, out, error)) {
+        case Resolved::Found:
+            return kPassed;
+        case Resolved::Empty:
+            // The game holds no object there now: the step cannot take effect, as a press of a
+            // hidden button cannot.
+            report(step, false, check, "an object in " + error, nullptr);
+            return kSkipped;
+        case Resolved::Bad:
+            break;
+    }
+    return malformed(step_label(step) + ": " + error);
 }
 
 int ScenarioRunner::expect(const Step& step, const steps::Expect& x) {
@@ -385,10 +428,15 @@ int ScenarioRunner::expect(const Step& step, const steps::Expect& x) {
             return judged("static " + x.ref, r);
         }
         case Subject::Field: {
+            const std::string check =
+                "field " + x.object.label() + " " + x.component + "." + x.name;
+            SceneObject o;
+            if (const int rc = find_object(step, x.object, check, o); rc != kPassed)
+                return rc == kSkipped ? kPassed : rc;
             Reading r;
-            if (!read_field(world, x.ref, x.component, x.name, r, error))
+            if (!read_field(o, x.object.label(), x.component, x.name, r, error))
                 return malformed(label + ": " + error);
-            return judged("field " + x.ref + " " + x.component + "." + x.name, r);
+            return judged(check, r);
         }
         case Subject::Setting: {
             Reading r;
@@ -400,25 +448,24 @@ int ScenarioRunner::expect(const Step& step, const steps::Expect& x) {
             return judged("setting " + x.ref, r);
         }
         case Subject::Active: {
-            SceneObject o = world.find_path(x.ref);
-            if (!o)
-                return malformed(label + ": no object at '" + x.ref +
-                                 "' (paths start at a scene root)");
+            const std::string check = "active " + x.object.label();
+            SceneObject o;
+            if (const int rc = find_object(step, x.object, check, o); rc != kPassed)
+                return rc == kSkipped ? kPassed : rc;
             const bool shown = o.active_in_hierarchy();
-            report(step, shown == x.cmp.expected.get<bool>(), "active " + x.ref, x.cmp.expected,
-                   shown);
+            report(step, shown == x.cmp.expected.get<bool>(), check, x.cmp.expected, shown);
             return kPassed;
         }
         case Subject::Text: {
-            SceneObject o = world.find_path(x.ref);
-            if (!o)
-                return malformed(label + ": no object at '" + x.ref +
-                                 "' (paths start at a scene root)");
+            const std::string check = "text " + x.object.label();
+            SceneObject o;
+            if (const int rc = find_object(step, x.object, check, o); rc != kPassed)
+                return rc == kSkipped ? kPassed : rc;
             Text* t = o.get_component<Text>();
-            if (!t) return malformed(label + ": '" + x.ref + "' has no Text");
+            if (!t) return malformed(label + ": '" + x.object.label() + "' has no Text");
             Reading r;
             r.value = Value(t->text);
-            return judged("text " + x.ref, r);
+            return judged(check, r);
         }
         case Subject::Log: {
             std::vector<std::string> matching;

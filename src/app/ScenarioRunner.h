@@ -54,6 +54,10 @@ private:
     void report(const Step& step, bool ok, const std::string& check, const Json& expected,
                 const Json& actual);
     int expect(const Step& step, const steps::Expect& x);
+    /// The object `ref` names now: kPassed with `out` set; when a field on the way holds none,
+    /// a failed line for `check` and kSkipped; a reference to what does not exist is malformed.
+    int find_object(const Step& step, const ObjectRef& ref, const std::string& check,
+                    platform::SceneObject& out);
 
     Options options_;
     std::ostream& out_;

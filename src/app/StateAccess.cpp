@@ -17,14 +17,43 @@ using namespace platform;
 
 namespace {
 
-// Resolves what a scenario names the way a scene file would: objects by path from the root.
+const TypeInfo* find_type(std::string_view name, std::string& error) {
+    const TypeInfo* t = TypeRegistry::find(name);
+    if (!t) error = "no game class '" + std::string(name) + "' in this build";
+    return t;
+}
+
+// The first object in scene order (roots in order, depth first), active or not, that carries
+// a component of the type.
+SceneObject first_carrying(SceneObject o, const TypeInfo& type) {
+    if (o.get_component(type)) return o;
+    for (int i = 0; i < o.child_count(); ++i)
+        if (SceneObject found = first_carrying(o.child(i), type)) return found;
+    return {};
+}
+
+// A path, or "@TypeName".
+SceneObject find_named(World& world, std::string_view text, std::string& error) {
+    if (text.starts_with('@')) {
+        const TypeInfo* t = find_type(text.substr(1), error);
+        if (!t) return {};
+        for (SceneObject root : world.roots())
+            if (SceneObject o = first_carrying(root, *t)) return o;
+        error = "no object carries a " + t->name + " component";
+        return {};
+    }
+    SceneObject o = world.find_path(text);
+    if (!o) error = "no object at '" + std::string(text) + "' (paths start at a scene root)";
+    return o;
+}
+
+// Resolves what a scenario names the way a scene file would: objects by path from the root,
+// or "@TypeName".
 class WorldContext : public LoadContext {
 public:
     explicit WorldContext(World& world) : world_(world) {}
     SceneObject resolve(std::string_view path, std::string& error) override {
-        SceneObject o = world_.find_path(path);
-        if (!o) error = "no object at '" + std::string(path) + "'";
-        return o;
+        return find_named(world_, path, error);
     }
     bool template_exists(std::string_view name, std::string& error) override {
         if (world_.service<SceneManager>().template_exists(name)) return true;
@@ -36,24 +65,20 @@ private:
     World& world_;
 };
 
-const TypeInfo* find_type(std::string_view name, std::string& error) {
-    const TypeInfo* t = TypeRegistry::find(name);
-    if (!t) error = "no game class '" + std::string(name) + "' in this build";
-    return t;
-}
-
-Component* component_at(World& world, std::string_view path, std::string_view type_name,
+Component* component_at(SceneObject o, std::string_view where, std::string_view type_name,
                         std::string& error) {
-    SceneObject o = world.find_path(path);
-    if (!o) {
-        error = "no object at '" + std::string(path) + "' (paths start at a scene root)";
-        return nullptr;
-    }
     const TypeInfo* t = find_type(type_name, error);
     if (!t) return nullptr;
-    Component* c = find_component(o, *t);
-    if (!c) error = "'" + std::string(path) + "' has no " + std::string(type_name);
+    Component* c = o.get_component(*t);
+    if (!c) error = "'" + std::string(where) + "' has no " + std::string(type_name);
     return c;
+}
+
+// An object value: any object reference; a field that holds none gives none.
+bool object_value(World& world, const Json& j, SceneObject& out, std::string& why) {
+    ObjectRef ref;
+    if (!parse_object_ref(j, ref, why)) return false;
+    return resolve_object(world, ref, out, why) != Resolved::Bad;
 }
 
 std::string index_error(const std::string& what, int index, int size) {
@@ -64,12 +89,9 @@ std::string index_error(const std::string& what, int index, int size) {
 // An object reference written as a path: the JSON text is looked up when the slot holds one.
 bool value_for_slot(World& world, const Json& j, const Value& current, Value& out,
                     std::string& why) {
-    if (current.holds<SceneObject>() && j.is_string()) {
-        SceneObject o = world.find_path(j.get<std::string>());
-        if (!o) {
-            why = "no object at '" + j.get<std::string>() + "'";
-            return false;
-        }
+    if (current.holds<SceneObject>() && (j.is_string() || is_field_ref(j))) {
+        SceneObject o;
+        if (!object_value(world, j, o, why)) return false;
         out = Value(o);
         return true;
     }
@@ -94,11 +116,11 @@ const StaticInfo* static_at(std::string_view ref, std::string& type_name, Member
 
 // The registered field a scenario names as an object path, a class and name or name[index];
 // `c` is the component that holds it.
-const FieldInfo* field_at(World& world, std::string_view path, std::string_view type_name,
+const FieldInfo* field_at(SceneObject o, std::string_view where, std::string_view type_name,
                           std::string_view member, MemberName& m, Component*& c,
                           std::string& error) {
     if (!parse_member_name(member, m, error)) return nullptr;
-    c = component_at(world, path, type_name, error);
+    c = component_at(o, where, type_name, error);
     if (!c) return nullptr;
     const FieldInfo* f = c->type()->find_field(m.name);
     if (!f) error = "no registered field '" + m.name + "' of " + std::string(type_name);
@@ -106,6 +128,80 @@ const FieldInfo* field_at(World& world, std::string_view path, std::string_view 
 }
 
 }  // namespace
+
+std::string ObjectRef::label() const {
+    if (!holder) return text;
+    return holder->label() + " " + component + "." + name;
+}
+
+bool is_field_ref(const Json& j) {
+    return j.is_object() && j.contains("field");
+}
+
+bool parse_object_ref(const Json& j, ObjectRef& out, std::string& why) {
+    out = {};
+    if (j.is_string() && !j.get<std::string>().empty()) {
+        out.text = j.get<std::string>();
+        if (out.text == "@") {
+            why = "'@' needs a type name after it (\"@MyGameManager\")";
+            return false;
+        }
+        return true;
+    }
+    if (!is_field_ref(j)) {
+        why = std::string(
+                  "an object is a path, \"@TypeName\" or {\"field\": ..., \"component\": "
+                  "..., \"name\": ...}, not ") +
+              json_kind(j);
+        return false;
+    }
+    for (const auto& [key, v] : j.items())
+        if (!key.starts_with('_') && key != "field" && key != "component" && key != "name") {
+            why = "unknown key '" + key + "' of an object field (known: field, component, name)";
+            return false;
+        }
+    for (const char* key : {"component", "name"}) {
+        if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
+            why = std::string("an object field needs \"") + key + "\" as non-empty text";
+            return false;
+        }
+    }
+    auto holder = std::make_shared<ObjectRef>();
+    if (!parse_object_ref(j["field"], *holder, why)) return false;
+    out.holder = std::move(holder);
+    out.component = j["component"].get<std::string>();
+    out.name = j["name"].get<std::string>();
+    MemberName m;
+    return parse_member_name(out.name, m, why);
+}
+
+Resolved resolve_object(World& world, const ObjectRef& ref, SceneObject& out, std::string& error) {
+    out = {};
+    if (!ref.holder) {
+        out = find_named(world, ref.text, error);
+        return out ? Resolved::Found : Resolved::Bad;
+    }
+    SceneObject holder;
+    if (const Resolved r = resolve_object(world, *ref.holder, holder, error); r != Resolved::Found)
+        return r;
+    Reading reading;
+    if (!read_field(holder, ref.holder->label(), ref.component, ref.name, reading, error))
+        return Resolved::Bad;
+    const SceneObject* o = reading.is_array ? nullptr : reading.value.get_if<SceneObject>();
+    if (!o) {
+        error = "the field " + ref.label() + " holds " +
+                (reading.is_array ? std::string("an array (name one element: name[i])")
+                                  : std::string(reading.value.kind_name())) +
+                ", not an object";
+        return Resolved::Bad;
+    }
+    if (!*o) {
+        error = ref.label();
+        return Resolved::Empty;
+    }
+    out = *o;
+    return Resolved::Found;
+}
 
 bool parse_member_name(std::string_view text, MemberName& out, std::string& why) {
     out = {};
@@ -143,12 +239,6 @@ bool parse_static_ref(std::string_view text, std::string& type, MemberName& memb
     }
     type = std::string(text.substr(0, dot));
     return parse_member_name(text.substr(dot + 1), member, why);
-}
-
-Component* find_component(SceneObject object, const TypeInfo& type) {
-    for (Component* c : object.components())
-        if (c->type() && c->type()->is_a(type)) return c;
-    return nullptr;
 }
 
 bool read_static(std::string_view ref, Reading& out, std::string& error) {
@@ -209,11 +299,11 @@ bool write_static(World& world, std::string_view ref, const Json& value, std::st
     return true;
 }
 
-bool read_field(World& world, std::string_view path, std::string_view type_name,
+bool read_field(SceneObject object, std::string_view where, std::string_view type_name,
                 std::string_view member, Reading& out, std::string& error) {
     MemberName m;
     Component* c = nullptr;
-    const FieldInfo* f = field_at(world, path, type_name, member, m, c, error);
+    const FieldInfo* f = field_at(object, where, type_name, member, m, c, error);
     if (!f) return false;
     const std::string what = std::string(type_name) + "." + m.name;
     out = {};
@@ -250,13 +340,26 @@ bool read_field(World& world, std::string_view path, std::string_view type_name,
     return true;
 }
 
-bool write_field(World& world, std::string_view path, std::string_view type_name,
-                 std::string_view member, const Json& value, std::string& error) {
+bool write_field(World& world, SceneObject object, std::string_view where,
+                 std::string_view type_name, std::string_view member, const Json& value,
+                 std::string& error) {
     MemberName m;
     Component* c = nullptr;
-    const FieldInfo* f = field_at(world, path, type_name, member, m, c, error);
+    const FieldInfo* f = field_at(object, where, type_name, member, m, c, error);
     if (!f) return false;
     const std::string what = std::string(type_name) + "." + m.name;
+    if (m.index < 0 && !f->is_array && is_field_ref(value)) {
+        // A scene file cannot spell "the object that field holds"; it is resolved here.
+        SceneObject o;
+        if (!object_value(world, value, o, error)) return false;
+        if (!f->set(*c, -1, Value(o))) {
+            Value current;
+            f->get(*c, -1, current);
+            error = kind_error(what, current, value);
+            return false;
+        }
+        return true;
+    }
     if (m.index < 0) {
         // The whole field, spelled as in a scene file.
         WorldContext ctx(world);
@@ -285,9 +388,10 @@ bool write_field(World& world, std::string_view path, std::string_view type_name
     return true;
 }
 
-bool call_operation(World& world, std::string_view path, std::string_view type_name,
-                    std::string_view op, const Json* arg, std::string& error) {
-    Component* c = component_at(world, path, type_name, error);
+bool call_operation(World& world, SceneObject object, std::string_view where,
+                    std::string_view type_name, std::string_view op, const Json* arg,
+                    std::string& error) {
+    Component* c = component_at(object, where, type_name, error);
     if (!c) return false;
     const OpInfo* o = c->type()->find_op(op);
     if (!o) {
@@ -306,11 +410,17 @@ bool call_operation(World& world, std::string_view path, std::string_view type_n
             error = what + " takes a record argument, which a scenario cannot spell";
             return false;
         }
-        WorldContext ctx(world);
-        const std::string err = o->parse_arg(*arg, ctx, v);
-        if (!err.empty()) {
-            error = "wrong kind for the argument of " + what + ": " + err;
-            return false;
+        if (is_field_ref(*arg)) {
+            SceneObject target;
+            if (!object_value(world, *arg, target, error)) return false;
+            v = Value(target);
+        } else {
+            WorldContext ctx(world);
+            const std::string err = o->parse_arg(*arg, ctx, v);
+            if (!err.empty()) {
+                error = "wrong kind for the argument of " + what + ": " + err;
+                return false;
+            }
         }
     }
     if (!o->call(*c, v)) {
@@ -344,8 +454,16 @@ bool call_static_operation(World& world, std::string_view ref, const Json* arg,
     Value v;
     if (arg) {
         // A text argument may name an object; the operation's own kind decides.
+        if (is_field_ref(*arg)) {
+            SceneObject target;
+            if (!object_value(world, *arg, target, error)) return false;
+            if (o->call(Value(target))) return true;
+            error = "wrong kind for the argument of " + std::string(ref) + ": not an object";
+            return false;
+        }
         if (arg->is_string()) {
-            if (SceneObject o2 = world.find_path(arg->get<std::string>())) {
+            std::string ignored;
+            if (SceneObject o2 = find_named(world, arg->get<std::string>(), ignored)) {
                 if (o->call(Value(o2))) return true;
             }
         }

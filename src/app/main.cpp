@@ -1,15 +1,21 @@
 // mechashift: the program. Plays a level headless with the autoplay bot, runs scenarios, checks
 // scene files and runs the engine demo. docs/program.md describes every command.
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/AutoplayBot.h"
+#include "app/DataFolder.h"
 #include "app/HeadlessRun.h"
 #include "app/MenuServices.h"
 #include "app/PlayCommand.h"
@@ -29,16 +35,87 @@ constexpr int kUsage = 2;
 struct WindowPlay {
     app::PlayOptions play;
     bool autoplay = false;
+    // A scripted window: this many frames (0: until closed), the last one saved as a PNG.
+    int frames = 0;
+    std::filesystem::path screenshot;
+    std::string window_scene = {};  // the window's first scene when it is not the level itself
 };
 
+// The program's own file, where its data is looked for. argv[0] alone is not enough: a PATH
+// lookup leaves it bare ("mechashift"), so without /proc the PATH is searched the same way.
+std::filesystem::path program_file(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe;
+    const std::string name = argv0 ? argv0 : "";
+    if (name.find('/') != std::string::npos || name.empty()) return name;
+    const char* path = std::getenv("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::filesystem::path dir(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+        if (!dir.empty() && std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
+    }
+    return name;
+}
+
+// A program that still lives in the build folder it was built in uses the source tree it was
+// configured from, wherever that build folder is (cmake -S . -B /elsewhere); an installed one
+// finds its share/mechashift/ folder by the lookup beside the program alone.
+std::optional<std::filesystem::path> source_tree_file(const std::filesystem::path& exe,
+                                                      const std::filesystem::path& relative) {
+#if defined(MECHASHIFT_BUILD_TREE) && defined(MECHASHIFT_SOURCE_TREE)
+    std::error_code ec;
+    const auto build = std::filesystem::weakly_canonical(MECHASHIFT_BUILD_TREE, ec);
+    const auto self = std::filesystem::weakly_canonical(exe, ec);
+    const auto [end, rest] = std::mismatch(build.begin(), build.end(), self.begin(), self.end());
+    const std::filesystem::path candidate =
+        std::filesystem::path(MECHASHIFT_SOURCE_TREE) / relative;
+    if (end == build.end() && std::filesystem::exists(candidate, ec)) return candidate;
+#endif
+    return std::nullopt;
+}
+
+// Checks a --screenshot value before anything opens: its folder must exist and the name must
+// not be a folder itself. "" when fine, else the reason.
+std::string screenshot_problem(const std::string& value) {
+    const std::filesystem::path file(value);
+    std::error_code ec;
+    if (file.filename().empty() || std::filesystem::is_directory(file, ec))
+        return "'" + value + "' is a folder; give a file name such as shot.png";
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return "no folder '" + folder.string() + "' for the screenshot";
+    return {};
+}
+
 // Plays in a window. With no display (or no OpenGL 3.3) it says so in one line and falls back
-// to the headless autoplay report. Interactive play keeps the player's own data folder; a window
-// that autoplays gets a temporary one, like every headless run (see main below).
+// to the headless autoplay report; a scripted window (--screenshot, --frames) fails instead, as
+// it cannot do what was asked. Interactive play keeps the player's own data folder; a window that
+// autoplays or is scripted gets a temporary one, like every headless run (see main below).
 int start_window(const WindowPlay& w) {
     frontend::WindowOptions o;
     o.scenes_dir = w.play.run.scenes_dir;
-    if (w.play.run.data_dir) o.data_dir = *w.play.run.data_dir;
-    o.scene = w.play.scene;
+    const bool scripted = w.frames > 0 || !w.screenshot.empty();
+    std::optional<app::DataFolder> temporary;
+    if (w.play.run.data_dir) {
+        o.data_dir = *w.play.run.data_dir;
+    } else {
+        temporary.emplace(std::nullopt);
+        if (!temporary->ok()) {
+            std::fprintf(stderr, "mechashift: %s\n", temporary->error().c_str());
+            return 1;
+        }
+        o.data_dir = temporary->path();
+    }
+    if (scripted) {
+        // Fixed steps, as in a headless run: N frames are N × dt of game time on any machine.
+        o.frames = w.frames;
+        o.screenshot = w.screenshot;
+        o.dt_s = w.play.run.dt_s;
+        o.vsync = false;
+    }
+    o.scene = w.window_scene.empty() ? w.play.scene : w.window_scene;
     o.mode = w.play.mode;
     o.level = w.play.level;
     o.character = w.play.character;
@@ -47,12 +124,34 @@ int start_window(const WindowPlay& w) {
     o.setup = [](platform::World& world) { app::provide_menu_services(world); };
     if (w.autoplay) {
         auto bot = std::make_shared<std::unique_ptr<app::AutoplayBot>>();
-        o.autoplay = [bot](platform::World& world) {
-            if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world);
+        o.autoplay = [bot, play = w.play](platform::World& world) {
+            if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world, app::bot_settings(play));
             (*bot)->think();
         };
     }
+    // The picture is written to a temporary file that is renamed over FILE: a new file there
+    // (another inode) is the sign it was written by this run.
+    struct stat before {};
+    const bool existed = !o.screenshot.empty() && ::stat(o.screenshot.c_str(), &before) == 0;
     const int rc = frontend::run_window(o);
+    if (rc == frontend::kWindowNoDisplay && scripted) {
+        std::fprintf(stderr,
+                     "mechashift: no display for a window, so nothing was rendered "
+                     "(run it under xvfb-run -a)\n");
+        return 1;
+    }
+    if (rc == frontend::kWindowOk && !o.screenshot.empty()) {
+        // The window logs a failed write and goes on; the command must not report success then.
+        struct stat after {};
+        const bool written =
+            ::stat(o.screenshot.c_str(), &after) == 0 &&
+            (!existed || after.st_ino != before.st_ino || after.st_dev != before.st_dev);
+        if (!written) {
+            std::fprintf(stderr, "mechashift: the screenshot %s was not written (see above)\n",
+                         o.screenshot.string().c_str());
+            return 1;
+        }
+    }
     if (rc != frontend::kWindowNoDisplay) return rc == frontend::kWindowOk ? 0 : 1;
     std::fprintf(stderr, "mechashift: no display for a window; playing headless with the "
                          "autoplay bot instead\n");
@@ -156,7 +255,10 @@ int main(int argc, char** argv) {
     play->add_option("--character", po.character, "Character, 1 to 5")
         ->required()
         ->check(CLI::Range(1, 5));
-    play->add_flag("--autoplay", autoplay, "Let the autoplay bot play");
+    auto* autoplay_flag = play->add_flag("--autoplay", autoplay, "Let the autoplay bot play");
+    play->add_flag("--touch", po.touch,
+                   "The bot plays only through the on-screen joystick and buttons")
+        ->needs(autoplay_flag);
     play->add_option("--seed", setup.seed, "Seed of the run's random numbers");
     play->add_option("--dt", setup.dt_s, "Seconds per frame (default 1/60)")
         ->check(CLI::Range(0.001f, 0.1f));
@@ -167,29 +269,59 @@ int main(int argc, char** argv) {
     play->add_flag("--window", window, "Play in a window instead of headless");
     play->add_flag("--hash", hash, "Print a digest of every frame's state");
 
+    // A scripted window, on the no-command start and on play: render N frames, save the last.
+    std::string screenshot_flag;
+    int frames_flag = 0;
+    for (CLI::App* a : {&cli, play}) {
+        a->add_option("--screenshot", screenshot_flag,
+                      "Open the window, render --frames N frames (default 1) of the level, save "
+                      "the last as this PNG file and exit")
+            ->check(CLI::Validator(screenshot_problem, "FILE.png", "screenshot"));
+        a->add_option("--frames", frames_flag,
+                      "Render this many frames in the window (fixed --dt steps), then exit")
+            ->check(CLI::Range(1, 1000000));
+    }
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : kUsage;
     }
 
-    // Without the bot somebody has to be at the controls: that is a window.
-    if (*play && !autoplay) window = true;
+    const bool scripted = !screenshot_flag.empty() || frames_flag > 0;
+    if (scripted && (*run || *check || *demo)) {
+        std::fprintf(stderr,
+                     "mechashift: --screenshot and --frames go with play or with no "
+                     "command\n");
+        return kUsage;
+    }
+    if (scripted && headless_flag) {
+        std::fprintf(stderr,
+                     "mechashift: --screenshot and --frames need the window; drop "
+                     "--headless\n");
+        return kUsage;
+    }
+    if (!screenshot_flag.empty() && frames_flag == 0) frames_flag = 1;
 
+    // Without the bot somebody has to be at the controls: that is a window; so is a screenshot.
+    if (*play && (!autoplay || scripted)) window = true;
+
+    const std::filesystem::path exe = program_file(argv[0]);
     std::optional<std::filesystem::path> scenes_dir =
-        scenes_flag.empty()
-            ? platform::SceneManager::find_scenes_dir(std::filesystem::path(argv[0]))
-            : std::optional<std::filesystem::path>(scenes_flag);
+        scenes_flag.empty() ? platform::SceneManager::find_scenes_dir(exe)
+                            : std::optional<std::filesystem::path>(scenes_flag);
+    if (!scenes_dir) scenes_dir = source_tree_file(exe, "scenes");
     if (!scenes_dir) {
-        std::fprintf(
-            stderr,
-            "mechashift: no scenes folder found beside the program; give one with --scenes-dir\n");
+        std::fprintf(stderr,
+                     "mechashift: no scenes folder beside the program (%s) or in "
+                     "share/mechashift/ above it; give one with --scenes-dir DIR\n",
+                     exe.parent_path().string().c_str());
         return kUsage;
     }
     std::optional<std::filesystem::path> config =
-        config_flag.empty()
-            ? platform::DeploymentConfig::find_default_file(std::filesystem::path(argv[0]))
-            : std::optional<std::filesystem::path>(config_flag);
+        config_flag.empty() ? platform::DeploymentConfig::find_default_file(exe)
+                            : std::optional<std::filesystem::path>(config_flag);
+    if (!config) config = source_tree_file(exe, "config/deployment.json");
     platform::DeploymentConfig::set_default_file(config);
 
     setup.scenes_dir = *scenes_dir;
@@ -210,9 +342,9 @@ int main(int argc, char** argv) {
     if (*play) {
         po.run = setup;
         if (window) {
-            WindowPlay w{po, autoplay};
+            WindowPlay w{po, autoplay, frames_flag, screenshot_flag};
             // Interactive play saves into the player's own folder.
-            if (!autoplay && !w.play.run.data_dir)
+            if (!autoplay && !scripted && !w.play.run.data_dir)
                 w.play.run.data_dir = platform::SettingsStore::default_data_dir();
             return start_window(w);
         }
@@ -223,14 +355,16 @@ int main(int argc, char** argv) {
             platform::LogLevel::Info);  // the demo tells its story in the log
         return run_demo(setup, demo_seconds);
     }
-    // No command: the game in a window, on the player's own save. Until the menu scenes exist it
-    // opens the level scene in mode 2, level 1, with character 1.
+    // No command: the game in a window, on the player's own save, from the splash screen. Until
+    // the menu scene exists the splash goes on to the level scene in mode 2, level 1, with
+    // character 1.
     po.run = setup;
-    WindowPlay w{po, headless_flag};
+    WindowPlay w{po, headless_flag, frames_flag, screenshot_flag, "Splash"};
     w.play.mode = 2;
     w.play.level = 1;
     w.play.character = 1;
     if (headless_flag) return app::run_play(w.play, std::cout, std::cerr);
-    if (!w.play.run.data_dir) w.play.run.data_dir = platform::SettingsStore::default_data_dir();
+    if (!scripted && !w.play.run.data_dir)
+        w.play.run.data_dir = platform::SettingsStore::default_data_dir();
     return start_window(w);
 }

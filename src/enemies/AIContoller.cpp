@@ -1,6 +1,6 @@
 #include "enemies/AIContoller.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/SceneElement.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -53,12 +53,9 @@ void AIContoller::point_at(int index_modes_2_to_4, int index_modes_5_6) {
         index = index_modes_5_6;
     else
         return;  // free roam: no change
-    if (index < 0 || index >= static_cast<int>(ActiveCamera.size())) {
-        log_error("AIContoller on '", object().path(), "': ActiveCamera[", index,
-                  "] is outside the scene's ", ActiveCamera.size(), " entries; target kept");
-        return;
-    }
-    player = ActiveCamera[index];
+    if (const SceneObject* form =
+            scene_element(*this, ActiveCamera, index, "ActiveCamera", "target kept"))
+        player = *form;
 }
 
 void AIContoller::GiveRobotPlayerToAI() { point_at(0, 0); }

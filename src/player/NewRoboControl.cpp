@@ -28,6 +28,7 @@ void NewRoboControl::describe(Type<NewRoboControl>& t) {
         .field("clip", &NewRoboControl::clip)
         .field("hori", &NewRoboControl::hori)
         .field("vert", &NewRoboControl::vert)
+        .field("canRotate", &NewRoboControl::canRotate)
         .op("PlayLizardAttack", &NewRoboControl::PlayLizardAttack)
         .op("StopLizardAttack", &NewRoboControl::StopLizardAttack)
         .op("Facefire", &NewRoboControl::Facefire)
@@ -46,7 +47,7 @@ void NewRoboControl::on_update() {
     Input& input = world().service<Input>();
     const float dt = world().clock().delta_time();
     hori = input.get_axis("Horizontal");
-    object().rotate({0.0f, hori * dt * rotateSpeed, 0.0f});
+    if (canRotate) object().rotate({0.0f, hori * dt * rotateSpeed, 0.0f});
     const float v = input.get_axis("Vertical");
     vert = runSpeed * v;
     if (controller) controller->simple_move(object().forward() * runSpeed * v);

@@ -32,6 +32,7 @@ public:
     platform::AudioClip clip;
     float hori = 0.0f;
     float vert = 0.0f;
+    bool canRotate = true;  // the creature camera's orbit view holds the turn
 
     void on_start() override;
     void on_update() override;

@@ -15,7 +15,9 @@ void FadeInFadeOut::describe(Type<FadeInFadeOut>& t) {
     t.static_field("Instance", &FadeInFadeOut::Instance)
         .field("whiteScreen", &FadeInFadeOut::whiteScreen)
         .op("FadeIn", &FadeInFadeOut::FadeIn)
-        .op("FadeOut", &FadeInFadeOut::FadeOut);
+        .op("FadeOut", &FadeInFadeOut::FadeOut)
+        .op("FadeIn2", &FadeInFadeOut::FadeIn2)
+        .op("FadeOut2", &FadeInFadeOut::FadeOut2);
 }
 
 void FadeInFadeOut::on_start() {
@@ -23,14 +25,19 @@ void FadeInFadeOut::on_start() {
     if (whiteScreen) whiteScreen->set_alpha(0.0f);
 }
 
-void FadeInFadeOut::FadeIn(float time) {
+void FadeInFadeOut::FadeIn(float time) { fade_in("FadeOut", time); }
+void FadeInFadeOut::FadeOut() { fade_out("FadeOut"); }
+void FadeInFadeOut::FadeIn2(float time) { fade_in("FadeOut2", time); }
+void FadeInFadeOut::FadeOut2() { fade_out("FadeOut2"); }
+
+void FadeInFadeOut::fade_in(const char* fade_out_op, float time) {
     if (whiteScreen) whiteScreen->cross_fade_alpha(kWhiteAlpha, kFadeIn_s, true);
-    invoke("FadeOut", time);
+    invoke(fade_out_op, time);
 }
 
-void FadeInFadeOut::FadeOut() {
+void FadeInFadeOut::fade_out(const char* fade_out_op) {
     if (whiteScreen) whiteScreen->cross_fade_alpha(0.0f, kFadeOut_s, true);
-    cancel_invoke("FadeOut");
+    cancel_invoke(fade_out_op);
     if (levelManager::Instance) levelManager::Instance->PlayGame();
 }
 

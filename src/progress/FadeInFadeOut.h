@@ -14,8 +14,16 @@ public:
     void on_start() override;
     /// Fades the screen to white (real time) and schedules FadeOut after `time` game seconds.
     void FadeIn(float time);
-    /// Clears the white screen over 0.5 s (real time) and starts play.
+    /// Clears the white screen over 0.5 s (real time), cancels pending FadeOut calls and
+    /// starts play.
     void FadeOut();
+    /// The same pair under its own names: FadeIn2 schedules FadeOut2, which cancels FadeOut2.
+    void FadeIn2(float time);
+    void FadeOut2();
 
     static void describe(platform::Type<FadeInFadeOut>& t);
+
+private:
+    void fade_in(const char* fade_out_op, float time);
+    void fade_out(const char* fade_out_op);
 };

@@ -1,11 +1,15 @@
 #include "progress/GameManager.h"
 
+#include "platform/core/World.h"
+#include "progress/GameUI.h"
+
 using namespace platform;
 
 void GameManager::describe(Type<GameManager>& t) {
     t.field("Score", &GameManager::Score)
         .field("Killed", &GameManager::Killed)
-        .op("AddScore", &GameManager::AddScore);
+        .op("AddScore", &GameManager::AddScore)
+        .op("GameOver", &GameManager::GameOver);
 }
 
 void GameManager::on_start() {
@@ -16,6 +20,10 @@ void GameManager::on_start() {
 void GameManager::AddScore(int score) {
     Score += score;
     Killed += 1;
+}
+
+void GameManager::GameOver() {
+    if (GameUI* ui = world().find_first<GameUI>()) ui->Mode = GameUI::kGameOver;
 }
 
 MS_REGISTER_TYPE(GameManager);

@@ -11,6 +11,8 @@ public:
     void on_start() override;
     /// Adds the points and counts one kill.
     void AddScore(int score);
+    /// Puts the scene's score display into its game-over mode.
+    void GameOver();
 
     static void describe(platform::Type<GameManager>& t);
 };

@@ -87,14 +87,6 @@ std::string MyGameManager::FormatTime(float seconds_left, std::string* minutes,
     return m + ":" + s;
 }
 
-SceneObject MyGameManager::at(const std::vector<SceneObject>& list, int index,
-                              const char* name) const {
-    if (index >= 0 && index < static_cast<int>(list.size())) return list[index];
-    log_error("MyGameManager on '", object().path(), "': ", name, "[", index,
-              "] is outside the scene's ", list.size(), " entries; skipped");
-    return {};
-}
-
 void MyGameManager::on_create() {
     Env.set_active(true);
     TargetForEachLevel(Preferences::Instance().Level() - 1);
@@ -139,13 +131,10 @@ void MyGameManager::on_start() {
     platform::TouchControls::PlayerState = 1;
 
     if (gameMode >= 2 && gameMode <= 6) {
-        const int i = p.Level() - 1;
-        if (i >= 0 && i < static_cast<int>(TimeForEachLevel.size()))
-            myTime = TimeForEachLevel[i];
-        else
-            log_error("MyGameManager on '", object().path(), "': TimeForEachLevel[", i,
-                      "] is outside the scene's ", TimeForEachLevel.size(),
-                      " entries; the time stays ", myTime, " s");
+        if (const float* t =
+                scene_element(*this, TimeForEachLevel, p.Level() - 1, "TimeForEachLevel",
+                              cat("the time stays ", myTime, " s")))
+            myTime = *t;
         if (PlayerHSlider) PlayerHSlider->max_value = static_cast<float>(PlayerHealth);
     } else if (gameMode == 1) {
         FreeModeLevel.set_active(true);
@@ -163,12 +152,9 @@ void MyGameManager::on_start() {
 
     // The intro types the chosen level's objective.
     if (auto* typer = InstructionPanel.get_component_in_children<Typewriter>(true)) {
-        const int i = p.Level() - 1;
-        if (i >= 0 && i < static_cast<int>(LevelObjectiveText.size()))
-            typer->type_text(LevelObjectiveText[i]);
-        else
-            log_error("MyGameManager on '", object().path(), "': LevelObjectiveText[", i,
-                      "] is outside the scene's ", LevelObjectiveText.size(), " entries");
+        if (const std::string* text = scene_element(*this, LevelObjectiveText, p.Level() - 1,
+                                                    "LevelObjectiveText", "no objective typed"))
+            typer->type_text(*text);
     }
 
     if (gameMode >= 2 && gameMode <= 6) {
@@ -187,7 +173,8 @@ void MyGameManager::btn_Done() {
     set_enabled_all<Animator>(EnemyBar, true);
     set_enabled_all<AudioSource>(EnemyBar, true);
     TransGamePlay.set_active(true);
-    if (SceneObject level = at(Levels, curLevel - 1, "Levels")) level.child(0).set_active(false);
+    if (SceneObject level = scene_object(*this, Levels, curLevel - 1, "Levels"))
+        level.child(0).set_active(false);
     gameMode = p.GameMode();
     PlayerToOn(gameMode);
     TransformerCamera.set_active(true);
@@ -467,12 +454,9 @@ void MyGameManager::DeActiveTutorialPanel() {
 }
 
 void MyGameManager::PlaySound(int Index) {
-    if (Index < 0 || Index >= static_cast<int>(BtnClickClip.size())) {
-        log_error("MyGameManager on '", object().path(), "': BtnClickClip[", Index,
-                  "] is outside the scene's ", BtnClickClip.size(), " clips; nothing played");
-        return;
-    }
-    if (srcBtnClick) srcBtnClick->play_one_shot(BtnClickClip[Index]);
+    const AudioClip* clip =
+        scene_element(*this, BtnClickClip, Index, "BtnClickClip", "nothing played");
+    if (clip && srcBtnClick) srcBtnClick->play_one_shot(*clip);
 }
 
 void MyGameManager::TargetForEachLevel(int currentlevelon) {

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneElement.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/kits/ThirdPersonCharacter.h"
@@ -225,8 +226,8 @@ private:
     bool has_mode_slot() const { return gameMode >= 2 && gameMode <= 6; }
     int mode_slot() const { return gameMode - 2; }
     int character_slot() const { return curPlayer - 1; }
-    /// Element `index` of a scene array, or null with an error naming the array.
-    SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
     /// The robot form in slot `slot` of TrasformerPlayers, or null with an error.
-    SceneObject robot_form(int slot) const { return at(TrasformerPlayers, slot, "TrasformerPlayers"); }
+    SceneObject robot_form(int slot) const {
+        return platform::scene_object(*this, TrasformerPlayers, slot, "TrasformerPlayers");
+    }
 };

@@ -47,7 +47,8 @@ void MyGameManager::CallKickAttackAnim() {
 }
 
 void MyGameManager::CallLizardAttackAnim() {
-    if (auto* c = at(LionPlayer, character_slot(), "LionPlayer").get_component<NewRoboControl>())
+    if (auto* c = scene_object(*this, LionPlayer, character_slot(), "LionPlayer")
+                      .get_component<NewRoboControl>())
         c->PlayLizardAttack();
 }
 

@@ -77,11 +77,11 @@ void MyGameManager::FormKeys() {
 void MyGameManager::ConvertAnimToPlay(int mode) {
     if (mode < 2 || mode > 6) return;
     const int slot = mode - 2;
-    SceneObject rig = at(RotatingTransformer, slot, "RotatingTransformer");
+    SceneObject rig = scene_object(*this, RotatingTransformer, slot, "RotatingTransformer");
     SceneObject robot = robot_form(slot);
     put_at(rig, robot);
     rig.set_active(true);
-    at(RoboRotater, slot, "RoboRotater").set_active(true);
+    scene_object(*this, RoboRotater, slot, "RoboRotater").set_active(true);
     robot.set_active(false);
 }
 
@@ -91,7 +91,7 @@ void MyGameManager::btnCarToTransformer() {
     CarRunning.set_active(false);
     LastType = 4;
     if (!has_mode_slot()) return;
-    SceneObject rig = at(FormulaToRobotAnim, mode_slot(), "FormulaToRobotAnim");
+    SceneObject rig = scene_object(*this, FormulaToRobotAnim, mode_slot(), "FormulaToRobotAnim");
     put_at(rig, CarRunning);
     rig.set_active(true);
 }
@@ -115,7 +115,7 @@ void MyGameManager::WakeFlyingEnemies() {
 }
 
 SceneObject MyGameManager::LiftOff(std::vector<SceneObject>& forms, const char* name, float lift) {
-    SceneObject flying = at(forms, character_slot(), name);
+    SceneObject flying = scene_object(*this, forms, character_slot(), name);
     if (flying && CarRunning)
         flying.set_position_and_rotation(CarRunning.position() + Vec3(0.0f, lift, 0.0f),
                                          CarRunning.rotation());
@@ -124,7 +124,7 @@ SceneObject MyGameManager::LiftOff(std::vector<SceneObject>& forms, const char* 
 
 // The character's ground form comes down where the flying form is, standing upright.
 SceneObject MyGameManager::Land(std::vector<SceneObject>& forms, const char* name) {
-    SceneObject ground = at(forms, character_slot(), name);
+    SceneObject ground = scene_object(*this, forms, character_slot(), name);
     if (ground) {
         ground.set_position_and_rotation(CarFlying ? CarFlying.position() : ground.position(),
                                          quat_identity());
@@ -195,7 +195,8 @@ void MyGameManager::RobotToCreature(std::vector<SceneObject>& rigs, bool ship) {
     if (!has_mode_slot()) return;
     SceneObject robot = robot_form(mode_slot());
     robot.set_active(false);
-    SceneObject rig = at(rigs, mode_slot(), ship ? "RobotToShipAnimPlayer" : "RobotToLionAnimPlayer");
+    SceneObject rig = scene_object(*this, rigs, mode_slot(),
+                                   ship ? "RobotToShipAnimPlayer" : "RobotToLionAnimPlayer");
     put_at(rig, robot);
     rig.set_active(true);
 }
@@ -213,7 +214,8 @@ void MyGameManager::CreatureToRobot(std::vector<SceneObject>& rigs, bool ship) {
     invoke("assignmaptodragon", kAssignMapDelay_s);
     set_minimap_target(robot_form(character_slot()));
     if (!has_mode_slot()) return;
-    SceneObject rig = at(rigs, mode_slot(), ship ? "ShipToRobotAnimPlayer" : "LionToRobotAnimPlayer");
+    SceneObject rig = scene_object(*this, rigs, mode_slot(),
+                                   ship ? "ShipToRobotAnimPlayer" : "LionToRobotAnimPlayer");
     put_at(rig, CarRunning);
     rig.set_active(true);
 }
@@ -351,7 +353,7 @@ void MyGameManager::assignmaptodragon() {
 }
 
 SceneObject MyGameManager::level_child(int index) const {
-    SceneObject level = at(Levels, curLevel - 1, "Levels");
+    SceneObject level = scene_object(*this, Levels, curLevel - 1, "Levels");
     return level ? level.child(index) : SceneObject();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneElement.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/Preferences.h"
@@ -26,14 +27,6 @@ void levelManager::describe(Type<levelManager>& t) {
         .op("PlayGame", &levelManager::PlayGame);
 }
 
-SceneObject levelManager::at(const std::vector<SceneObject>& list, int index,
-                             const char* name) const {
-    if (index >= 0 && index < static_cast<int>(list.size())) return list[index];
-    log_error("levelManager on '", object().path(), "': ", name, "[", index,
-              "] is outside the scene's ", list.size(), " entries; skipped");
-    return {};
-}
-
 void levelManager::on_start() {
     Instance = this;
     Preferences& p = Preferences::Instance();
@@ -44,13 +37,15 @@ void levelManager::on_start() {
         LevelOnCamera.set_active(false);
         return;
     }
-    at(Levels, curLevel - 1, "Levels").set_active(true);
+    scene_object(*this, Levels, curLevel - 1, "Levels").set_active(true);
     InstructionPanel.set_active(true);
     CanvasGP.set_active(true);
     PlacePlayer();
 }
 
-void levelManager::LevelActive() { at(Levels, curLevel - 1, "Levels").set_active(true); }
+void levelManager::LevelActive() {
+    scene_object(*this, Levels, curLevel - 1, "Levels").set_active(true);
+}
 
 void levelManager::PlayGame() {
     SettingsStore& store = SettingsStore::current();
@@ -58,7 +53,7 @@ void levelManager::PlayGame() {
     store.save();
     world().service<Sound>().play_music(GPSound, 0.8f);
     CutScene.set_active(false);
-    at(Levels, curLevel - 1, "Levels").set_active(true);
+    scene_object(*this, Levels, curLevel - 1, "Levels").set_active(true);
     InstructionPanel2.set_active(false);
     InstructionPanel.set_active(true);
     CanvasGP.set_active(true);
@@ -66,8 +61,8 @@ void levelManager::PlayGame() {
 }
 
 void levelManager::PlacePlayer() {
-    SceneObject player = at(Players, selectedPlayer - 1, "Players");
-    SceneObject spawn = at(spawningPoints, curLevel - 1, "spawningPoints");
+    SceneObject player = scene_object(*this, Players, selectedPlayer - 1, "Players");
+    SceneObject spawn = scene_object(*this, spawningPoints, curLevel - 1, "spawningPoints");
     if (player && spawn) player.set_position_and_rotation(spawn.position(), spawn.rotation());
 }
 

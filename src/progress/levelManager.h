@@ -35,5 +35,4 @@ public:
 
 private:
     void PlacePlayer();
-    SceneObject at(const std::vector<SceneObject>& list, int index, const char* name) const;
 };

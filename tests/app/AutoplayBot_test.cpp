@@ -8,6 +8,8 @@
 #include "app/PlayCommand.h"
 #include "app/StateHash.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchJoystick.h"
+#include "platform/ui/Button.h"
 #include "platform/physics/BoxCollider.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
@@ -123,6 +125,57 @@ TEST_F(Bot, ClosesTheTutorialAndLetsGoWhenTheLevelEnds) {
     EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
 }
 
+// The touch bot's scene: the robot's on-screen controls as the level lays them out.
+constexpr const char* kTouchScene = R"({"scene": "Bot", "objects": [
+  {"name": "GameManager", "components": [{"type": "MyGameManager", "fields": {
+     "TimeForEachLevel": [90], "TrasformerPlayers": ["Robot"]}}]},
+  {"name": "Robot", "tag": "Player"},
+  {"name": "Near", "tag": "RoboEnemy", "position": [0, 0, 20]},
+  {"name": "Canvas", "children": [{"name": "TransGamePlay", "children": [
+     {"name": "FireButton", "components": [{"type": "Button", "fields": {
+        "on_press": [{"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolTrue"}],
+        "on_release": [{"target": "GameManager", "component": "MyGameManager", "op": "MakeBoolFalse"}]}}]},
+     {"name": "Missile", "components": [{"type": "Button", "fields": {"on_click": [
+        {"target": "GameManager", "component": "MyGameManager", "op": "RobotFireChange"}]}}]},
+     {"name": "Joystick", "components": [{"type": "TouchJoystick"}]}]}]}
+]})";
+
+// In touch mode the bot works the drawn stick and fire button; it never sets an axis or Fire1.
+TEST_F(Bot, TouchModePlaysThroughTheOnScreenStickAndFireButton) {
+    write_scene("Bot", kTouchScene);
+    ASSERT_TRUE(scene_manager().load_now("Bot"));
+    frames(1);
+    BotSettings touch;
+    touch.touch = true;
+    AutoplayBot bot(world(), touch);
+    auto* stick = world().find_path("Canvas/TransGamePlay/Joystick").get_component<platform::TouchJoystick>();
+    auto* fire = world().find_path("Canvas/TransGamePlay/FireButton").get_component<platform::Button>();
+
+    turn(bot);
+    EXPECT_TRUE(fire->held());
+    EXPECT_TRUE(MyGameManager::Instance->playerfires);
+    EXPECT_FALSE(in().get_button("Fire1"));
+    EXPECT_NEAR(stick->stick().y, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), in().get_layer_axis("", "Vertical"))
+        << "all of the stick comes from the joystick";
+    EXPECT_EQ(bot.missiles_fired(), 1) << "a tap on the drawn missile button";
+    world().find_path("Canvas/TransGamePlay/Missile").get_component<platform::Button>()->interactable = false;
+    seconds(2.0f);
+    turn(bot);
+    EXPECT_EQ(bot.missiles_fired(), 1) << "a greyed button takes no tap";
+
+    world().find_path("Near").set_position({0, 0, 60});  // out of range: the fire finger lifts
+    turn(bot);
+    EXPECT_FALSE(fire->held());
+    EXPECT_FALSE(MyGameManager::Instance->playerfires);
+    EXPECT_NEAR(stick->stick().y, 1.0f, 1e-4f);
+
+    MyGameManager::GameEnd = true;  // the thumb lifts off the stick too
+    turn(bot);
+    EXPECT_EQ(stick->stick(), platform::Vec2(0.0f));
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
+}
+
 // With the shipped level, the bot completes level 1 of mode 2 with every character, and the
 // report's coins and unlocks follow from the win.
 TEST(Play, EveryCharacterWinsLevelOneOfModeTwo) {
@@ -147,6 +200,27 @@ TEST(Play, EveryCharacterWinsLevelOneOfModeTwo) {
         EXPECT_EQ(r.unlock_after, 2);
         EXPECT_LT(r.game_time_s, 90.0 + 6.5);
         EXPECT_EQ(r.frames, static_cast<int64_t>(std::lround(r.simulated_s / 0.1)));
+    }
+    platform::Log::set_stderr(true);
+}
+
+// Through the on-screen controls only, the bot wins level 1 of every mode; each character plays
+// once (the balance runs in docs/program.md cover every pairing).
+TEST(Play, TouchBotWinsLevelOneOfEveryMode) {
+    platform::Log::set_stderr(false);
+    for (int mode = 2; mode <= 6; ++mode) {
+        PlayOptions o;
+        o.mode = mode;
+        o.level = 1;
+        o.character = mode - 1;
+        o.touch = true;
+        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+        o.run.dt_s = 0.1f;
+        std::ostringstream out, err;
+        PlayReport r;
+        EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
+        EXPECT_EQ(r.outcome, "level complete") << "mode " << mode;
+        EXPECT_NE(out.str().find("on-screen controls"), std::string::npos);
     }
     platform::Log::set_stderr(true);
 }

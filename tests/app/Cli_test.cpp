@@ -1,28 +1,18 @@
 // The real `mechashift` program: options, exit codes, reports, and where it keeps its data.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "platform/store/SettingsStore.h"
+#include "support/ProgramRun.h"
 #include "support/WorldFixture.h"
-
-extern char** environ;
 
 namespace {
 
 const std::filesystem::path kSource = MECHASHIFT_SOURCE_DIR;
 
-struct Ran {
-    int exit = -1;
-    std::string out, err;
-};
+using testing_support::Ran;
 
 class Program : public ::testing::Test {
 protected:
@@ -31,43 +21,11 @@ protected:
     /// The player's data home of the child: must stay empty for every headless command.
     std::filesystem::path xdg() const { return temp_.path() / "xdg"; }
 
-    Ran run(std::vector<std::string> args) {
-        args.insert(args.begin(), MECHASHIFT_PROGRAM);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env_text = {"XDG_DATA_HOME=" + xdg().string(),
-                                             "HOME=" + (temp_.path() / "home").string()};
-        for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("XDG_DATA_HOME=") &&
-                !std::string_view(*e).starts_with("HOME="))
-                env_text.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env_text) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        const auto out = temp_.path() / "out.txt", err = temp_.path() / "err.txt";
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Ran r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
-    static std::string slurp(const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    Ran run(const std::vector<std::string>& args) {
+        return testing_support::run_program(
+            MECHASHIFT_PROGRAM, args,
+            {"XDG_DATA_HOME=" + xdg().string(), "HOME=" + (temp_.path() / "home").string()},
+            temp_.path());
     }
     bool player_folder_untouched() const {
         return std::filesystem::is_empty(xdg()) && !std::filesystem::exists(temp_.path() / "home");
@@ -99,6 +57,18 @@ TEST_F(Program, AWindowWithoutADisplayFallsBackToTheHeadlessReport) {
     EXPECT_NE(r.out.find("outcome"), std::string::npos) << r.out;
 }
 
+TEST_F(Program, AScreenshotWithoutADisplayFailsInsteadOfPlayingHeadless) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display is available here (the window tests take screenshots)";
+    const auto shot = temp_.path() / "shot.png";
+    const Ran r = run({"--screenshot", shot.string(), "--frames", "2"});
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_NE(r.err.find("no display for a window, so nothing was rendered"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_TRUE(player_folder_untouched());
+}
+
 TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -113,8 +83,18 @@ TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
          "--dt"},
         {{"play", "--mode", "2", "--level", "11", "--character", "1", "--autoplay"},
          "beyond the 10 levels"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--touch"},
+         "requires --autoplay"},
         {{"run"}, "scenario"},
         {{"run", "no-such-file.json"}, "no-such-file.json"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--screenshot",
+          "no-such-folder/shot.png", "--frames", "3"},
+         "no folder 'no-such-folder' for the screenshot"},
+        {{"--screenshot", "shot.png", "--frames", "0"}, "--frames"},
+        {{"--frames", "-2"}, "--frames"},
+        {{"--screenshot", "/tmp"}, "is a folder"},
+        {{"check-scenes", "--screenshot", "shot.png"}, "go with play or with no command"},
+        {{"--headless", "--frames", "3"}, "drop --headless"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.args);

@@ -30,6 +30,36 @@ public:
 
 MS_REGISTER_TYPE(QuitSoon);
 
+// Counts its hooks, so a test sees what showing and hiding its object ran.
+class Lamp : public platform::Behaviour {
+public:
+    int creates = 0, enables = 0, disables = 0;
+    void on_create() override { ++creates; }
+    void on_enable() override { ++enables; }
+    void on_disable() override { ++disables; }
+    static void describe(platform::Type<Lamp>& t) {
+        t.field("creates", &Lamp::creates)
+            .field("enables", &Lamp::enables)
+            .field("disables", &Lamp::disables);
+    }
+};
+MS_REGISTER_TYPE(Lamp);
+
+// Holds references the way game code does: one set in the scene, one left empty.
+class Switchboard : public platform::Behaviour {
+public:
+    platform::SceneObject lamp, nothing;
+    int count = 0;
+    void Toggle(platform::SceneObject o) { o.set_active(!o.active_self()); }
+    static void describe(platform::Type<Switchboard>& t) {
+        t.field("lamp", &Switchboard::lamp)
+            .field("nothing", &Switchboard::nothing)
+            .field("count", &Switchboard::count)
+            .op("Toggle", &Switchboard::Toggle);
+    }
+};
+MS_REGISTER_TYPE(Switchboard);
+
 struct Result {
     int exit = -1;
     std::vector<Json> lines;  // the JSON lines of the checks
@@ -216,6 +246,9 @@ TEST_F(Scenarios, ARunPastItsTimeLimitStopsWithExit3) {
     EXPECT_NE(r.err.find("step 1 (seconds): the run has not ended after 1 s"), std::string::npos)
         << r.err;
     EXPECT_TRUE(r.lines.empty());
+    // However far a step reaches, the limit ends it.
+    EXPECT_EQ(run(level(R"({"seconds": 1e300})", R"("dt": 0.1, )"), o).exit,
+              ScenarioRunner::kUnfinished);
 }
 
 TEST_F(Scenarios, AQuitFromTheGameEndsTheRunAndSkipsTheRest) {
@@ -227,6 +260,85 @@ TEST_F(Scenarios, AQuitFromTheGameEndsTheRunAndSkipsTheRest) {
     EXPECT_EQ(runner_->last_run()->frames(), 3);
     EXPECT_EQ(r.lines.size(), 1u);
     EXPECT_NE(r.err.find("asked to quit during step 2 (frames)"), std::string::npos) << r.err;
+}
+
+// "@Type" finds an inactive object by the component it carries; a field stands for the object
+// it holds; "activate" shows and hides as the game does, hooks included before the next step.
+TEST_F(Scenarios, ObjectsByTypeOrByFieldAndActivateRunsTheHooks) {
+    const auto scene = temp_.write("lamps.scene.json", R"({"scene": "Lamps", "objects": [
+        {"name": "Board", "components": [{"type": "Switchboard", "fields": {"lamp": "Board/Shed/Lamp"}}],
+         "children": [{"name": "Shed", "active": false, "children": [
+            {"name": "Lamp", "components": [{"type": "Lamp"}]}]}]},
+        {"name": "Lamp", "components": [{"type": "Lamp"}]}]})");
+    const std::string lamp =
+        R"({"field": "@Switchboard", "component": "Switchboard", "name": "lamp"})";
+    const Result r = run(R"({"scene": ")" + scene.string() + R"(", "steps": [
+        {"expect": {"active": "@Lamp", "is": false}},
+        {"expect": {"field": "@Lamp", "component": "Lamp", "name": "creates", "is": 0}},
+        {"activate": "Board/Shed", "value": true},
+        {"expect": {"field": )" +
+                         lamp + R"(, "component": "Lamp", "name": "enables", "is": 1}},
+        {"expect": {"field": "@Lamp", "component": "Lamp", "name": "creates", "is": 1}},
+        {"activate": )" + lamp +
+                         R"(, "value": false},
+        {"expect": {"field": "Board/Shed/Lamp", "component": "Lamp", "name": "disables", "is": 1}},
+        {"call": "@Switchboard", "component": "Switchboard", "op": "Toggle", "arg": "@Lamp"},
+        {"expect": {"active": )" +
+                         lamp + R"(, "is": true}},
+        {"set": {"field": "Board", "component": "Switchboard", "name": "nothing", "value": )" +
+                         lamp + R"(}},
+        {"expect": {"field": "Board", "component": "Switchboard", "name": "nothing", "is": "Board/Shed/Lamp"}}]})");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    for (const Json& line : r.lines) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    EXPECT_EQ(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[2]["check"], "field @Switchboard Switchboard.lamp Lamp.enables");
+}
+
+TEST_F(Scenarios, AFieldThatHoldsNoObjectIsAFailedStepNamingTheField) {
+    const auto scene = temp_.write("board.scene.json", R"({"scene": "Board", "objects": [
+        {"name": "Board", "components": [{"type": "Switchboard"}]}]})");
+    const std::string nothing =
+        R"({"field": "Board", "component": "Switchboard", "name": "nothing"})";
+    const Result r = run(R"({"scene": ")" + scene.string() + R"(", "steps": [
+        {"activate": )" + nothing +
+                         R"(, "value": true},
+        {"call": )" + nothing +
+                         R"(, "component": "Lamp", "op": "Nothing"},
+        {"expect": {"active": )" +
+                         nothing + R"(, "is": true}},
+        {"expect": {"field": "Board", "component": "Switchboard", "name": "count", "is": 0}}]})");
+    EXPECT_EQ(r.exit, ScenarioRunner::kFailed) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[0],
+              Json::parse(R"({"step":1,"ok":false,"check":"activate Board Switchboard.nothing",
+        "expected":"an object in Board Switchboard.nothing","actual":null})"));
+    EXPECT_EQ(r.lines[1]["ok"], false);
+    EXPECT_EQ(r.lines[2]["check"], "active Board Switchboard.nothing");
+    EXPECT_EQ(r.lines[2]["ok"], false);
+    EXPECT_EQ(r.summary, "1 passed, 3 failed");
+
+    // What does not exist at all is a malformed scenario, as a wrong path is.
+    struct Case {
+        const char* object;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("@NoSuchType")", "step 1 (activate): no game class 'NoSuchType'"},
+        {R"("@Lamp")", "step 1 (activate): no object carries a Lamp component"},
+        {R"({"field": "Board", "component": "Switchboard", "name": "count"})",
+         "the field Board Switchboard.count holds int, not an object"},
+        {R"({"field": "Board", "component": "Switchboard"})", "\"name\" as non-empty text"},
+        {R"({"field": "Board", "component": "Switchboard", "name": "lamp", "nmae": 1})",
+         "unknown key 'nmae'"},
+    };
+    for (const Case& c : cases) {
+        const Result bad = run(R"({"scene": ")" + scene.string() + R"(", "steps": [
+            {"activate": )" + std::string(c.object) +
+                               R"(, "value": true}]})");
+        EXPECT_EQ(bad.exit, ScenarioRunner::kMalformed) << c.message;
+        EXPECT_NE(bad.err.find(c.message), std::string::npos)
+            << "wanted: " << c.message << "\ngot: " << bad.err;
+    }
 }
 
 TEST_F(Scenarios, ConfigReachesTheGameBeforeTheSceneLoads) {

@@ -137,7 +137,9 @@ TEST_F(EnemyShots, TheLifetimeEndsTheShotAndRestartsWithEveryFiringFromThePool) 
             EXPECT_GE(now() - fired, life - 1e-3) << name << " use " << use;
             EXPECT_LT(now() - fired, life + kDt + 1e-3) << name << " use " << use;
         }
-        if (random) EXPECT_GT(drawn.size(), 4u) << "a new draw each firing";
+        if (random) {
+            EXPECT_GT(drawn.size(), 4u) << "a new draw each firing";
+        }
         EXPECT_EQ(pool().misses() - misses, 1) << name << ": one copy, reused for every firing";
         world().destroy(shooter);
         steps(1);

@@ -166,7 +166,7 @@ TEST_F(ShippedRobotGun, MissileButtonsAndARefillByVideo) {
     world().create_object("Rewards").add_component<RewardedAdsController>();
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(press_button(world(), "Canvas/TransGamePlay/Missile")) << i;
-        frames(1);
+        seconds(1.6f);  // the button's cool-down
     }
     EXPECT_EQ(HeroWeapon::racket_val, 0);
     EXPECT_FALSE(shown("Canvas/TransGamePlay/Missile"));

@@ -210,6 +210,7 @@ TEST_F(Level, PlayStartPauseAndWinSwitchTheirBehaviours) {
     EXPECT_TRUE(follow->enabled());
 
     auto* spawner = find("Cameras/RobotCamera").add_component<CreateAI>();
+    frames(1);  // the robot's pickup collector starts, which puts the score back to 0
     Preferences::Instance().Score(gm.ActualTarget);
     frames(1);
     EXPECT_FALSE(spawner->enabled());

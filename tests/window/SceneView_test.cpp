@@ -3,6 +3,7 @@
 #include "app/window/SceneView.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "progress/LevelFixture.h"
 
 using namespace platform;
@@ -93,6 +94,33 @@ TEST_F(LevelViewTest, RenderersReplaceDebugShapesAndCarryTheirMaterial) {
     for (const DrawItem& d : f.items) crate_items += d.object == crate;
     EXPECT_EQ(crate_items, 1);
     EXPECT_GT(f.items.size(), 10u);
+}
+
+
+TEST_F(LevelViewTest, SpritesAreDrawnFlatInTheirObjectsPlaneFacingItsBack) {
+    SceneObject o = world().create_object("Marker");
+    o.set_position({10, 2, 0});
+    auto* s = o.add_component<SpriteRenderer>();
+    s->sprite = "arrow";
+    s->width = 4.0f;
+    s->height = 2.0f;
+    s->flip_x = true;
+    SceneView view;
+    SceneFrame f;
+    view.build(world(), f);
+    const DrawItem* item = item_of(f, "Marker");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->mesh.shape, MeshShape::Plane);
+    EXPECT_EQ(item->texture, "arrow");
+    EXPECT_EQ(item->uv_scale, Vec2(-1, 1));  // mirrored through the UVs
+    // The unit plane's corner (x 0.5, z 0.5) lands on the sprite's top right; its up on -z.
+    const Vec3 corner = Vec3(item->model * glm::vec4(0.5f, 0.0f, 0.5f, 1.0f));
+    EXPECT_NEAR(glm::distance(corner, Vec3(12, 3, 0)), 0.0f, 1e-4f);
+    const Vec3 normal = glm::normalize(Vec3(item->model * glm::vec4(0, 1, 0, 0)));
+    EXPECT_NEAR(normal.z, -1.0f, 1e-4f);
+    s->set_enabled(false);
+    view.build(world(), f);
+    EXPECT_EQ(item_of(f, "Marker"), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/files/PngDecoder.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
 #include "progress/MyGameManager.h"
@@ -279,6 +280,25 @@ TEST_F(WindowTest, TheScreenshotOptionWritesAPngAndEnds) {
     ASSERT_TRUE(img) << err;
     EXPECT_EQ(img->width, 1280);
     EXPECT_EQ(img->height, 720);
+}
+
+// The start without arguments: the splash with its loading bar, then the level.
+TEST_F(WindowTest, TheSplashDrawsItsLoadingBarAndGoesOnToTheLevel) {
+    WindowOptions o = options();
+    o.scene = "Splash";
+    o.level = 1;
+    ASSERT_TRUE(open(o));
+    WindowSession& s = session();
+    auto& scenes = s.world().service<SceneManager>();
+    EXPECT_EQ(scenes.current_name(), "Splash");
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(s.frame());
+    const UiElement* bar = element_of(s.ui(), s.world().find_path("Canvas/LoadingScreen/Bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->value, 0.2f);
+    EXPECT_LT(bar->value, 0.9f);
+    for (int i = 0; i < 40 && scenes.current_name() == "Splash"; ++i) ASSERT_TRUE(s.frame());
+    EXPECT_EQ(scenes.current_name(), "GamePlay");
+    until_play(s);
 }
 
 }  // namespace

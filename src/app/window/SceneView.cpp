@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace frontend {
 
@@ -134,6 +135,23 @@ void add_renderer(const platform::Renderer& r, const glm::mat4& world_matrix, Sc
     out.items.push_back(std::move(item));
 }
 
+/// A sprite: the unit plane turned up into the object's x-y plane, facing its -z; flips mirror
+/// the picture through the UVs, so the face still looks the same way.
+void add_sprite(const platform::SpriteRenderer& s, const glm::mat4& world_matrix, SceneFrame& out) {
+    const platform::SpriteBounds b = s.sprite_bounds();
+    if (b.size.x <= 0.0f || b.size.y <= 0.0f) return;
+    DrawItem item;
+    item.object = s.object();
+    item.mesh.shape = MeshShape::Plane;
+    const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), -glm::half_pi<float>(), Vec3(1, 0, 0));
+    item.model = world_matrix * upright * glm::scale(glm::mat4(1.0f), Vec3(b.size.x, 1.0f, b.size.y));
+    item.color = s.color;
+    item.texture = s.sprite;
+    item.uv_scale = Vec2(s.flip_x ? -1.0f : 1.0f, s.flip_y ? -1.0f : 1.0f);
+    item.uv_offset = Vec2(s.flip_x ? 1.0f : 0.0f, s.flip_y ? 1.0f : 0.0f);
+    out.items.push_back(std::move(item));
+}
+
 void add_collider(const platform::Collider& c, SceneFrame& out) {
     const SceneObject o = c.object();
     if (c.is_trigger && !has_side_tag(o)) return;  // invisible volumes stay invisible
@@ -203,6 +221,8 @@ struct Walk {
         for (platform::Component* c : d->components) {
             if (auto* r = dynamic_cast<platform::Renderer*>(c)) {
                 if (r->is_active_and_enabled()) add_renderer(*r, d->matrix(), out);
+            } else if (auto* sp = dynamic_cast<platform::SpriteRenderer*>(c)) {
+                if (sp->is_active_and_enabled()) add_sprite(*sp, d->matrix(), out);
             } else if (auto* col = dynamic_cast<platform::Collider*>(c)) {
                 // A renderer draws the object itself; its colliders then need no debug shape.
                 if (debug && !has_renderer && col->is_active_and_enabled()) add_collider(*col, out);

@@ -20,13 +20,8 @@
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
-#include "platform/input/TouchButton.h"
-#include "platform/input/TouchJoystick.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Gui.h"
-#include "platform/ui/Slider.h"
 #include "progress/Preferences.h"
 
 namespace frontend {
@@ -358,7 +353,7 @@ void WindowSession::handle_event(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (!captures_.count(kMousePointer) || captures_[kMousePointer].kind == UiKind::Backdrop) {
+            if (!pointers_.on_control(kMousePointer)) {
                 in.add_axis_delta("Mouse X", static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel);
                 in.add_axis_delta("Mouse Y", -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel);
             }
@@ -416,95 +411,28 @@ void WindowSession::set_fire(bool mouse, bool held) {
     world_->service<platform::Input>().set_button("Fire1", fire_by_key_ || fire_by_mouse_);
 }
 
-namespace {
-
-void move_stick(platform::TouchJoystick& j, const Rect& r, float x, float y) {
-    const float radius = std::max(1.0f, r.width * 0.5f);
-    j.set_stick({(x - (r.x + r.width * 0.5f)) / radius, -(y - (r.y + r.height * 0.5f)) / radius});
-}
-
-void move_slider(platform::Slider& s, const Rect& r, float x) {
-    const float t = std::clamp((x - r.x) / std::max(1.0f, r.width), 0.0f, 1.0f);
-    s.set_value_from_user(s.min_value + t * (s.max_value - s.min_value));
-}
-
-}  // namespace
-
 void WindowSession::pointer_down(int64_t id, float x, float y, int button) {
-    const UiElement* hit = hit_test(ui_, x, y);
-    if (!hit) {
+    if (button == SDL_BUTTON_LEFT) {
         // Nothing of the 2D layer there: the press goes to the game.
-        if (id == kMousePointer && button == SDL_BUTTON_RIGHT) {
-            fire2_by_mouse_ = true;
-            world_->service<platform::Input>().set_button("Fire2", true);
-        } else if (button == SDL_BUTTON_LEFT) {
-            captures_[id] = {UiKind::Backdrop, {}};
-            if (id == kMousePointer) set_fire(true, true);
-        }
+        if (!pointers_.down(ui_, id, x, y) && id == kMousePointer) set_fire(true, true);
         return;
     }
-    if (button != SDL_BUTTON_LEFT) return;
-    captures_[id] = {hit->kind, hit->object};
-    switch (hit->kind) {
-        case UiKind::Slider:
-            if (auto* s = hit->object.get_component<platform::Slider>()) move_slider(*s, hit->rect, x);
-            break;
-        case UiKind::Joystick:
-            if (auto* j = hit->object.get_component<platform::TouchJoystick>()) move_stick(*j, hit->rect, x, y);
-            break;
-        case UiKind::TouchButton:
-            if (auto* b = hit->object.get_component<platform::TouchButton>()) b->press();
-            break;
-        default: break;  // buttons act on release, over the same button
+    if (id == kMousePointer && button == SDL_BUTTON_RIGHT && !hit_test(ui_, x, y)) {
+        fire2_by_mouse_ = true;
+        world_->service<platform::Input>().set_button("Fire2", true);
     }
 }
 
 void WindowSession::pointer_move(int64_t id, float x, float y) {
-    auto it = captures_.find(id);
-    if (it == captures_.end()) return;
-    const UiElement* e = element_of(ui_, it->second.object);
-    if (!e) return;
-    if (it->second.kind == UiKind::Slider) {
-        if (auto* s = it->second.object.get_component<platform::Slider>()) move_slider(*s, e->rect, x);
-    } else if (it->second.kind == UiKind::Joystick) {
-        if (auto* j = it->second.object.get_component<platform::TouchJoystick>()) move_stick(*j, e->rect, x, y);
-    }
+    pointers_.move(ui_, id, x, y);
 }
 
 void WindowSession::pointer_up(int64_t id, float x, float y) {
-    auto it = captures_.find(id);
-    if (it == captures_.end()) return;
-    const Capture c = it->second;
-    captures_.erase(it);
-    switch (c.kind) {
-        case UiKind::Backdrop:
-            if (!c.object && id == kMousePointer) set_fire(true, false);
-            break;
-        case UiKind::Button: {
-            const UiElement* hit = hit_test(ui_, x, y);
-            if (hit && hit->object == c.object)
-                if (auto* b = c.object.get_component<platform::Button>()) b->press();  // only if pressable
-            break;
-        }
-        case UiKind::GuiButton:
-            if (auto* gui = world_->find_service<platform::Gui>()) gui->click_at(x, y);
-            break;
-        case UiKind::TouchButton:
-            if (auto* b = c.object.get_component<platform::TouchButton>()) b->release();
-            break;
-        case UiKind::Joystick:
-            if (auto* j = c.object.get_component<platform::TouchJoystick>()) j->release_stick();
-            break;
-        default: break;
-    }
+    if (pointers_.up(ui_, *world_, id, x, y) && id == kMousePointer) set_fire(true, false);
 }
 
 void WindowSession::release_pointers() {
-    for (auto& [id, c] : captures_) {
-        if (auto* b = c.object.get_component<platform::TouchButton>()) b->release();
-        if (auto* j = c.object.get_component<platform::TouchJoystick>()) j->release_stick();
-    }
-    captures_.clear();
+    pointers_.release_all();
 }
 
 // Drawing -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/window/PngWriter.h"
+#include "app/window/PointerRouter.h"
 #include "app/window/SceneView.h"
 #include "app/window/UiLayout.h"
 #include "app/window/WindowApp.h"
@@ -98,11 +99,7 @@ private:
     UiFrame ui_;
 
     // Input.
-    struct Capture {
-        UiKind kind;
-        platform::SceneObject object;
-    };
-    std::map<int64_t, Capture> captures_;
+    PointerRouter pointers_;
     std::map<int, bool> move_keys_;  // scancode -> held
     bool fire_by_key_ = false, fire_by_mouse_ = false, fire2_by_mouse_ = false;
 

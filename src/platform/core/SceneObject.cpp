@@ -317,6 +317,14 @@ const std::vector<Component*>& SceneObject::components() const {
     return d ? d->components : kNoComponents;
 }
 
+Component* SceneObject::get_component(const TypeInfo& type) const {
+    const ObjectData* d = data();
+    if (!d) return nullptr;
+    for (Component* c : d->components)
+        if (c->type() && c->type()->is_a(type)) return c;
+    return nullptr;
+}
+
 Component* SceneObject::add_component_of(std::string_view type_name) {
     ObjectData* d = data();
     if (!d) return nullptr;

@@ -14,6 +14,7 @@ namespace platform {
 class Component;
 class World;
 struct ObjectData;
+struct TypeInfo;
 struct Value;
 
 class SceneObject {
@@ -105,6 +106,9 @@ public:
     const std::vector<Component*>& components() const;
     template <typename T>
     T* get_component() const;
+    /// First component whose registered type is `type` or derives from it; null when none (or
+    /// a dead handle). For code that knows the type by its registered name only.
+    Component* get_component(const TypeInfo& type) const;
     template <typename T>
     std::vector<T*> get_components() const;
     /// First T on this object or a descendant, depth first; inactive ones only when asked.

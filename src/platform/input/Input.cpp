@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/core/HandleList.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
@@ -21,13 +22,6 @@ constexpr const char* kAxisHint =
 // Stick axes are bounded like a stick; mouse axes are motion deltas.
 bool bounded(int axis) {
     return axis <= 1;
-}
-
-template <typename T>
-void remove_handle(std::vector<Handle<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [item](const Handle<T>& h) { return !h || h.get() == item; }),
-               list.end());
 }
 
 }  // namespace
@@ -154,20 +148,12 @@ void Input::remove_source(const InputSource& source) {
                    sources_.end());
 }
 
-void Input::add_joystick(TouchJoystick* joystick) {
-    remove_handle(joysticks_, joystick);
-    joysticks_.emplace_back(joystick);
-}
-void Input::remove_joystick(TouchJoystick* joystick) {
-    remove_handle(joysticks_, joystick);
-}
+void Input::add_joystick(TouchJoystick* joystick) { join_handle_list(joysticks_, joystick); }
+void Input::remove_joystick(TouchJoystick* joystick) { leave_handle_list(joysticks_, joystick); }
 
-void Input::add_touch_button(TouchButton* button) {
-    remove_handle(touch_buttons_, button);
-    touch_buttons_.emplace_back(button);
-}
+void Input::add_touch_button(TouchButton* button) { join_handle_list(touch_buttons_, button); }
 void Input::remove_touch_button(TouchButton* button) {
-    remove_handle(touch_buttons_, button);
+    leave_handle_list(touch_buttons_, button);
 }
 
 void Input::latch_touch(std::vector<LayerAxis>& layer_axes) {

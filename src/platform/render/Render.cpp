@@ -1,9 +1,11 @@
 #include "platform/render/Render.h"
 
+#include "platform/core/HandleList.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace platform {
 
@@ -18,32 +20,24 @@ std::vector<T*> live(const std::vector<Handle<T>>& list) {
     return out;
 }
 
-template <typename T>
-void leave(std::vector<Handle<T>>& list, T* t) {
-    std::erase_if(list, [t](const Handle<T>& h) { return !h || h.get() == t; });
-}
-
-template <typename T>
-void join(std::vector<Handle<T>>& list, T* t) {
-    leave(list, t);
-    list.emplace_back(t);
-}
-
 }  // namespace
 
 std::vector<Renderer*> Render::renderers() const { return live(renderers_); }
 std::vector<Camera*> Render::cameras() const { return live(cameras_); }
 std::vector<Light*> Render::lights() const { return live(lights_); }
 std::vector<ParticleSystem*> Render::particle_systems() const { return live(particles_); }
+std::vector<SpriteRenderer*> Render::sprite_renderers() const { return live(sprites_); }
 
-void Render::add(Renderer* r) { join(renderers_, r); }
-void Render::remove(Renderer* r) { leave(renderers_, r); }
-void Render::add(Camera* c) { join(cameras_, c); }
-void Render::remove(Camera* c) { leave(cameras_, c); }
-void Render::add(Light* l) { join(lights_, l); }
-void Render::remove(Light* l) { leave(lights_, l); }
-void Render::add(ParticleSystem* p) { join(particles_, p); }
-void Render::remove(ParticleSystem* p) { leave(particles_, p); }
+void Render::add(Renderer* r) { join_handle_list(renderers_, r); }
+void Render::remove(Renderer* r) { leave_handle_list(renderers_, r); }
+void Render::add(Camera* c) { join_handle_list(cameras_, c); }
+void Render::remove(Camera* c) { leave_handle_list(cameras_, c); }
+void Render::add(Light* l) { join_handle_list(lights_, l); }
+void Render::remove(Light* l) { leave_handle_list(lights_, l); }
+void Render::add(ParticleSystem* p) { join_handle_list(particles_, p); }
+void Render::remove(ParticleSystem* p) { leave_handle_list(particles_, p); }
+void Render::add(SpriteRenderer* s) { join_handle_list(sprites_, s); }
+void Render::remove(SpriteRenderer* s) { leave_handle_list(sprites_, s); }
 
 Camera* Render::active_camera() const {
     Camera* best = nullptr;

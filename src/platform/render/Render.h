@@ -14,6 +14,7 @@ class Camera;
 class Light;
 class ParticleSystem;
 class Renderer;
+class SpriteRenderer;
 
 class Render : public Service {
 public:
@@ -25,6 +26,8 @@ public:
     std::vector<Camera*> cameras() const;
     std::vector<Light*> lights() const;
     std::vector<ParticleSystem*> particle_systems() const;
+    /// Shown sprite renderers, in the order they were shown.
+    std::vector<SpriteRenderer*> sprite_renderers() const;
 
     /// The highest-depth enabled camera on an active object; of equal depths the one enabled
     /// last. Null when there is none.
@@ -41,6 +44,8 @@ public:
     void remove(Light* l);
     void add(ParticleSystem* p);
     void remove(ParticleSystem* p);
+    void add(SpriteRenderer* s);
+    void remove(SpriteRenderer* s);
     uint64_t next_enable_order() { return ++enable_counter_; }
 
 private:
@@ -48,6 +53,7 @@ private:
     std::vector<Handle<Camera>> cameras_;
     std::vector<Handle<Light>> lights_;
     std::vector<Handle<ParticleSystem>> particles_;
+    std::vector<Handle<SpriteRenderer>> sprites_;
     uint64_t enable_counter_ = 0;
 };
 

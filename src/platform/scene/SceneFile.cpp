@@ -444,13 +444,7 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
                 }
                 const std::string type = oj["component"].get<std::string>();
                 const TypeInfo* t = TypeRegistry::find(type);
-                Component* found = nullptr;
-                if (t)
-                    for (Component* c : target.components())
-                        if (c->type() && c->type()->is_a(*t)) {
-                            found = c;
-                            break;
-                        }
+                Component* found = t ? target.get_component(*t) : nullptr;
                 if (!found) {
                     error(ctx, path, "overrides",
                           "'" + target_path + "' of the template has no component " + type);

@@ -6,12 +6,6 @@
 namespace platform {
 
 namespace {
-Component* first_of_type(SceneObject o, const TypeInfo& t) {
-    for (Component* c : o.components())
-        if (c->type() && c->type()->is_a(t)) return c;
-    return nullptr;
-}
-
 // The checks a binding must pass, shared by scene files and game code; "" or what is wrong.
 std::string check_op(const TypeInfo& t, std::string_view op_name, bool has_arg, const OpInfo*& op) {
     op = t.find_op(op_name);
@@ -95,7 +89,7 @@ std::string FieldCodec<Action>::load(const Json& j, Action& out, LoadContext& ct
     const std::string type_name = j["component"].get<std::string>();
     const TypeInfo* t = TypeRegistry::find(type_name);
     if (!t) return "component: unknown component type '" + type_name + "'";
-    Component* c = first_of_type(o, *t);
+    Component* c = o.get_component(*t);
     if (!c) return "component: object '" + path + "' has no " + type_name + " component";
 
     const OpInfo* op = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ObjectData.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 
@@ -9,7 +10,10 @@ namespace platform {
 MS_REGISTER_TYPE(Button);
 
 void Button::describe(Type<Button>& t) {
-    t.field("interactable", &Button::interactable).field("on_click", &Button::on_click);
+    t.field("interactable", &Button::interactable)
+        .field("on_click", &Button::on_click)
+        .field("on_press", &Button::on_press)
+        .field("on_release", &Button::on_release);
 }
 
 void Button::add_click_action(Action action) {
@@ -24,6 +28,30 @@ bool Button::press() {
     if (!pressable()) return false;
     run_actions(on_click);
     return true;
+}
+
+bool Button::pointer_down() {
+    if (held_ || !pressable()) return false;
+    held_ = true;
+    run_actions(on_press);
+    return true;
+}
+
+bool Button::pointer_up() {
+    if (!held_) return false;
+    held_ = false;
+    run_actions(on_release);
+    return true;
+}
+
+void Button::on_disable() {
+    // A button going with its scene has nobody left to tell.
+    const ObjectData* d = object().data();
+    if (d && d->destroying) {
+        held_ = false;
+        return;
+    }
+    pointer_up();
 }
 
 bool press_button(World& world, std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/HandleList.h"
 #include "platform/vehicle/VehiclePedal.h"
 
 namespace platform {
@@ -35,16 +36,8 @@ size_t VehiclePedals::count() const {
         std::count_if(pedals_.begin(), pedals_.end(), [](const auto& h) { return h.get(); }));
 }
 
-void VehiclePedals::add(VehiclePedal* pedal) {
-    // Drop handles of pedals destroyed without leaving (a whole world torn down at once).
-    std::erase_if(pedals_, [](const Handle<VehiclePedal>& h) { return !h.get(); });
-    if (std::find(pedals_.begin(), pedals_.end(), Handle<VehiclePedal>(pedal)) == pedals_.end())
-        pedals_.emplace_back(pedal);
-}
+void VehiclePedals::add(VehiclePedal* pedal) { join_handle_list(pedals_, pedal); }
 
-void VehiclePedals::remove(VehiclePedal* pedal) {
-    std::erase_if(pedals_,
-                  [pedal](const Handle<VehiclePedal>& h) { return !h.get() || h.get() == pedal; });
-}
+void VehiclePedals::remove(VehiclePedal* pedal) { leave_handle_list(pedals_, pedal); }
 
 }  // namespace platform

@@ -155,4 +155,52 @@ TEST_F(ButtonTest, PressingWhatIsNotAButtonWarns) {
     EXPECT_TRUE(log_.contains(LogLevel::Warning, "no object at 'Missing/Btn'"));
 }
 
+// A hold: the press actions once per pointer down, the release actions once per hold, also when
+// the button became greyed or hidden meanwhile; a greyed button takes no hold at all.
+TEST_F(ButtonTest, AHoldRunsItsPressAndReleaseActionsOnceEach) {
+    write_scene("Menu", R"({"objects": [
+        {"name": "GameManager", "components": [{"type": "UiProbe"}]},
+        {"name": "Panel", "children": [{"name": "Fire", "components": [{"type": "Button", "fields": {
+            "on_press": [{"target": "GameManager", "component": "UiProbe", "op": "Say", "arg": "down"}],
+            "on_release": [{"target": "GameManager", "component": "UiProbe", "op": "Say", "arg": "up"}]}}]}]}]})");
+    ASSERT_TRUE(scene_manager().load_now("Menu"));
+    SceneObject panel = world().find_path("Panel");
+    auto* b = panel.find_child("Fire").get_component<Button>();
+    using J = std::vector<std::string>;
+
+    EXPECT_TRUE(b->pointer_down());
+    EXPECT_FALSE(b->pointer_down()) << "a second finger on a held button starts nothing";
+    EXPECT_TRUE(b->held());
+    EXPECT_TRUE(b->press()) << "a click runs the click list, which is empty here";
+    EXPECT_EQ(journal(), (J{"Say down"}));
+    b->interactable = false;
+    EXPECT_TRUE(b->pointer_up()) << "greyed while held: the hold still ends";
+    EXPECT_FALSE(b->pointer_up());
+    EXPECT_EQ(journal(), (J{"Say down", "Say up"}));
+    EXPECT_FALSE(b->pointer_down()) << "greyed: no hold";
+
+    journal().clear();
+    b->interactable = true;
+    EXPECT_TRUE(b->pointer_down());
+    panel.set_active(false);  // hiding a held button lets go of it
+    EXPECT_FALSE(b->held());
+    EXPECT_FALSE(b->pointer_up());
+    EXPECT_EQ(journal(), (J{"Say down", "Say up"}));
+}
+
+TEST_F(ButtonTest, PressAndReleaseActionsAreCheckedAtLoad) {
+    for (const char* field : {"on_press", "on_release"}) {
+        SCOPED_TRACE(field);
+        write_scene("Menu", std::string(R"({"objects": [
+            {"name": "GameManager", "components": [{"type": "UiProbe"}]},
+            {"name": "Btn", "components": [{"type": "Button", "fields": {")") + field +
+                                R"(": [{"target": "GameManager", "component": "UiProbe", "op": "Tapp"}]}}]}]})");
+        ASSERT_FALSE(scene_manager().load_now("Menu"));
+        const auto& errors = scene_manager().last_errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].field, std::string("Button.") + field);
+        EXPECT_NE(errors[0].message.find("UiProbe has no operation 'Tapp'"), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The traffic service: the drivers on the road now, so each can see who is ahead of it without
+// a physics query. Drivers join while enabled on an active object.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Service.h"
+
+namespace platform {
+
+class TrafficDriver;
+
+class Traffic : public Service {
+public:
+    explicit Traffic(World& world) : Service(world) {}
+
+    /// Drivers on the road, in the order they joined.
+    const std::vector<TrafficDriver*>& drivers() const { return drivers_; }
+
+    // Engine: drivers join and leave.
+    void add(TrafficDriver* d);
+    void remove(TrafficDriver* d);
+
+private:
+    // Plain pointers: a driver leaves in on_disable, which runs before it can be destroyed.
+    std::vector<TrafficDriver*> drivers_;
+};
+
+}  // namespace platform
