@@ -77,6 +77,23 @@ def panel(name, children=None, active=False):
     return obj(name, children=children or [], active=active)
 
 
+def level_complete_panel():
+    """The win: time taken, the reward counted up, coins, the double-reward video and the level
+    controller's next / replay / main-menu buttons."""
+    here = "Canvas/LevelComplete"
+    o = panel("LevelComplete", [
+        text("Title", "Level Complete", 40), text("RemTime", "00:00", 28),
+        text("Reward", "0", 32), text("TotalCoins", "0", 24),
+        button("DoubleReward", "BtnDoubleReward", "Watch a video: double reward", target=here,
+               component="CompletePanelScript"),
+        button("Next", "btn_Next"), button("Replay", "btn_Replay"),
+        button("MainMenu", "btn_MainMenu", "Main menu")])
+    o["components"] = [comp("CompletePanelScript", TotalCoins=here + "/TotalCoins",
+                            RemTime=here + "/RemTime", field=here + "/Reward", targetScore=500,
+                            double_reward_button=here + "/DoubleReward")]
+    return o
+
+
 def gm_click(name, op, active=True):
     """A button without a label that calls the level controller's op."""
     return obj(name, [comp("Button", on_click=[
@@ -636,9 +653,7 @@ def canvas():
         panel("GameOver", [text("Title", "Game Over", 40), button("Replay", "btn_Replay"),
                            button("Skip", "btn_Skip", "Skip level"),
                            button("MainMenu", "btn_MainMenu", "Main menu")]),
-        panel("LevelComplete", [text("Title", "Level Complete", 40), button("Next", "btn_Next"),
-                                button("Replay", "btn_Replay"),
-                                button("MainMenu", "btn_MainMenu", "Main menu")]),
+        level_complete_panel(),
         panel("WinWindow", [text("Title", "Mission accomplished", 40)]),
         panel("TimeUpPanel", [text("Title", "Time Up", 40), button("Replay", "btn_Replay"),
                               button("MainMenu", "btn_MainMenu", "Main menu")]),

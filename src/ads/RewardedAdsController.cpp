@@ -24,6 +24,11 @@ void RewardedAdsController::on_create() {
     if (!Instance) Instance = this;
 }
 
+void RewardedAdsController::request_video(int code) {
+    Data::value = code;
+    if (Instance) Instance->ShowRewardedAd();
+}
+
 void RewardedAdsController::ShowRewardedAd() {
     // Network A's rewarded video joins this list with the ad adapters.
     try {

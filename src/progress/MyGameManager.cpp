@@ -360,10 +360,7 @@ void MyGameManager::btn_resume() {
 }
 
 // Asks for a rewarded video whose reward code the relay pays back to this screen.
-void MyGameManager::request_video(int code) {
-    Data::value = code;
-    if (RewardedAdsController::Instance) RewardedAdsController::Instance->ShowRewardedAd();
-}
+void MyGameManager::request_video(int code) { RewardedAdsController::request_video(code); }
 
 void MyGameManager::BtnExtraTime() { request_video(13); }
 

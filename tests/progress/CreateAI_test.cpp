@@ -210,8 +210,12 @@ TEST_F(TrafficArena, DriverIsSetUpByItsStatusAndTheNodesMode) {
                 EXPECT_EQ(d->currentNode, n.object());
                 const bool chase = d->status == DriverStatus::ChasePlayer;
                 EXPECT_EQ(d->nextNode, chase ? s.object() : c.next_is_next ? n.nextNode : n.previousNode);
-                if (c.state) EXPECT_EQ(d->state, c.state);
-                if (c.way) EXPECT_EQ(d->direction, c.way == 1 ? TravelDirection::Left : TravelDirection::Right);
+                if (c.state) {
+                    EXPECT_EQ(d->state, c.state);
+                }
+                if (c.way) {
+                    EXPECT_EQ(d->direction, c.way == 1 ? TravelDirection::Left : TravelDirection::Right);
+                }
                 const Vec3 facing = c.faces_next ? Vec3(1, 0, 0) : Vec3(0, 0, 1);
                 EXPECT_NEAR(glm::dot(v.forward(), facing), 1.0f, 1e-4f) << c.mode << " " << c.way;
                 const float shift = glm::dot(v.position() - Vec3(at.x, v.position().y, at.z), v.right());

@@ -129,7 +129,9 @@ TEST_F(EnemyWaves, PointTriggerPaysEveryVehicleTouchAndNothingElse) {
             frames(1, 0.02f);
         }
         EXPECT_EQ(Preferences::Instance().Score(), score + c.paid) << c.tag;
-        if (c.paid) EXPECT_EQ(text_of("Canvas/GamePlayPanel/PointsPopup"), "+40");
+        if (c.paid) {
+            EXPECT_EQ(text_of("Canvas/GamePlayPanel/PointsPopup"), "+40");
+        }
         score = Preferences::Instance().Score();
         world().destroy(body);
         frames(1);

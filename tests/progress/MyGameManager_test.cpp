@@ -330,13 +330,24 @@ TEST_F(Level, EndToEndWinOfLevelFour) {
     EXPECT_TRUE(shown("Canvas/WinWindow"));
     EXPECT_EQ(Preferences::Instance().Coins(), 600);
     EXPECT_FALSE(shown("Canvas/LevelComplete"));
-    seconds(5.0f);
-    EXPECT_TRUE(shown("Canvas/LevelComplete"));
+    seconds(4.9f);
+    EXPECT_FALSE(shown("Canvas/LevelComplete"));
+    for (int i = 0; i < 30 && !shown("Canvas/LevelComplete"); ++i) frames(1);
+    ASSERT_TRUE(shown("Canvas/LevelComplete"));
     EXPECT_FALSE(shown("Canvas/WinWindow"));
     EXPECT_EQ(Preferences::Instance().LevelUnlock(), 5);
     EXPECT_EQ(world().clock().time_scale(), 0.0f);
     EXPECT_TRUE(world().service<Sound>().paused());
     EXPECT_EQ(SettingsStore::current().get_int("levelone", 0), 1);
+
+    // The panel's first frame sets the clock going again and counts the reward up.
+    frames(1);
+    EXPECT_EQ(world().clock().time_scale(), 1.0f);
+    EXPECT_FALSE(world().service<Sound>().paused());
+    EXPECT_EQ(text_of("Canvas/LevelComplete/TotalCoins"), "600");
+    EXPECT_EQ(text_of("Canvas/LevelComplete/RemTime").size(), 5u);
+    seconds(3.0f);
+    EXPECT_EQ(text_of("Canvas/LevelComplete/Reward"), "500");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/files/PngDecoder.h"
+#include "support/Picture.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -26,18 +27,6 @@ protected:
             MECHASHIFT_PROGRAM, args,
             {"XDG_DATA_HOME=" + xdg().string(), "HOME=" + (temp_.path() / "home").string()},
             temp_.path());
-    }
-    /// The brightness variance of the picture: a blank (one-colour) frame has none.
-    static double variance(const platform::DecodedImage& p) {
-        double sum = 0.0, sum_sq = 0.0;
-        const size_t n = p.rgba.size() / 4;
-        for (size_t i = 0; i < n; ++i) {
-            const double l = (p.rgba[i * 4] + p.rgba[i * 4 + 1] + p.rgba[i * 4 + 2]) / 3.0;
-            sum += l;
-            sum_sq += l * l;
-        }
-        const double mean = sum / static_cast<double>(n);
-        return sum_sq / static_cast<double>(n) - mean * mean;
     }
     static std::optional<platform::DecodedImage> read_png(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -67,7 +56,7 @@ TEST_F(Screenshot, PlayAndTheNoCommandStartSaveTheLevelAsAPngAndExit0) {
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, 1280);
         EXPECT_EQ(image->height, 720);
-        EXPECT_GT(variance(*image), 100.0) << file << " is blank";
+        EXPECT_GT(testing_support::brightness_variance(image->rgba), 100.0) << file << " is blank";
     }
     // Written through a temporary name; nothing of it is left beside the pictures.
     size_t files = 0;

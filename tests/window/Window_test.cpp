@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
 #include "progress/MyGameManager.h"
+#include "support/Picture.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -135,15 +136,7 @@ TEST_F(WindowTest, TheLevelIsDrawnWithItsHudText) {
     ASSERT_EQ(p.height, 720);
 
     // Not blank: the brightness varies across the picture (sky, ground, shapes, HUD).
-    double sum = 0.0, sum_sq = 0.0;
-    const size_t n = p.rgba.size() / 4;
-    for (size_t i = 0; i < n; ++i) {
-        const double l = (p.rgba[i * 4] + p.rgba[i * 4 + 1] + p.rgba[i * 4 + 2]) / 3.0;
-        sum += l;
-        sum_sq += l * l;
-    }
-    const double mean = sum / n;
-    EXPECT_GT(sum_sq / n - mean * mean, 100.0);
+    EXPECT_GT(testing_support::brightness_variance(p.rgba), 100.0);
 
     // The time and score texts are on screen where the layout put them, in their colour.
     for (const char* path : {"Canvas/GamePlayPanel/Time", "Canvas/GamePlayPanel/Score"}) {

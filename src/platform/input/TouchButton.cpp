@@ -10,6 +10,7 @@ namespace platform {
 void TouchButton::describe(Type<TouchButton>& t) {
     t.field("key", &TouchButton::key)
         .field("button", &TouchButton::button)
+        .field("sprite", &TouchButton::sprite)
         .op("press", &TouchButton::press)
         .op("release", &TouchButton::release);
 }

@@ -14,6 +14,7 @@ public:
     // Scene-set fields.
     std::string key;     // virtual key fed while pressed ("E"); "" feeds none
     std::string button;  // virtual button fed while pressed ("Fire1"); "" feeds none
+    std::string sprite;  // the picture on the button (asset name); "" a plain disc
 
     /// Front end / UI: a finger went down on the button.
     void press();

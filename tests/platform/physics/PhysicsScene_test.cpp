@@ -5,6 +5,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
+#include "support/NoLoadContext.h"
 
 using namespace platform;
 using physics_test::PhysicsFixture;
@@ -94,12 +95,7 @@ TEST_F(PhysicsScene, LayerMaskFieldTakesNamesOrBits) {
         {R"(["Nowhere"])", 0u, false},
         {"true", 0u, false},
     };
-    struct NoContext : LoadContext {
-        SceneObject resolve(std::string_view, std::string& e) override {
-            return e = "no", SceneObject();
-        }
-        bool template_exists(std::string_view, std::string&) override { return false; }
-    } ctx;
+    testing_support::NoLoadContext ctx;
     for (const Case& c : cases) {
         LayerMask m(0);
         const std::string err = FieldCodec<LayerMask>::load(Json::parse(c.json), m, ctx);

@@ -1,0 +1,3 @@
+#include "menus/Break.h"
+
+MS_REGISTER_TYPE(Break);

@@ -1,0 +1,3 @@
+#include "menus/Left.h"
+
+MS_REGISTER_TYPE(Left);

@@ -1,0 +1,3 @@
+#include "menus/Race.h"
+
+MS_REGISTER_TYPE(Race);

@@ -1,0 +1,3 @@
+#include "menus/Right.h"
+
+MS_REGISTER_TYPE(Right);
