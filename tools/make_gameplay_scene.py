@@ -1053,9 +1053,8 @@ def add_patrols(level, n):
 
 
 # Car parks in two corners of the play area per level, far from every squad and from the spawn,
-# so parked cars never stand in the way of a fight: three cars tagged "TrafficCar" for the jump
-# attack's blast to wreck, a fuel barrel that wrecks a vehicle running into it for 100 points
-# and a pump that flares up and wrecks it for nothing.
+# so parked cars never stand in the way of a fight: three cars tagged "TrafficCar" each, for the
+# jump attack's blast to wreck.
 CAR_PARK = PLAY_AREA / 2 - 35
 CAR_PARK_CORNERS = [(CAR_PARK, CAR_PARK), (-CAR_PARK, CAR_PARK), (-CAR_PARK, -CAR_PARK),
                     (CAR_PARK, -CAR_PARK)]
@@ -1068,34 +1067,87 @@ def parked_car(name, position):
                tag="TrafficCar", layer="Default", position=position)
 
 
-def blast_props(prefix, x, z):
-    barrel = obj(f"{prefix}FuelBarrel", [
-        comp("CapsuleCollider", radius=0.5, height=1.2, center=[0, 0.6, 0]),
-        comp("OnCollisionBlast", RedCarRagdoll=WRECK)], position=[x, 0, z])
-    pump = obj(f"{prefix}FuelPump", [
-        comp("BoxCollider", size=[1.2, 2.0, 1.2], center=[0, 1.0, 0]),
+def add_car_parks(level, n):
+    parks = []
+    for p, (cx, cz) in enumerate((CAR_PARK_CORNERS[n % 4], CAR_PARK_CORNERS[(n + 2) % 4])):
+        step = -4.0 if cx > 0 else 4.0  # side by side, towards the centre of the map
+        parks.append(obj(f"CarPark{p + 1}", children=[
+            parked_car(f"ParkedCar{i + 1}", [round(cx + step * i, 2), 0, cz])
+            for i in range(PARKED_CARS)]))
+    level["children"].append(obj("CarParks", children=parks))
+
+
+# Blast props by the roads: loose fuel barrels (a vehicle that meets one is wrecked and pays
+# 100 points) and gas cylinders (it flares up and wrecks the vehicle for nothing). They are
+# bodies, so traffic (colliders moved by code) sets them off when they are knocked or blasted
+# onto the road; they stand outside the lanes, where the traffic does not touch them on its own,
+# and away from the squads, the armed vehicles' squares and the spawn.
+PROP_OFFSET = 7.5  # from the road's centre line; the lanes end 4 units out
+PROPS_PER_LEVEL = 6  # alternately barrels and cylinders
+PROP_CLEARANCE = 14.0
+
+
+def roadside_spots():
+    """Candidate spots beside both ring roads, outside each ring."""
+    out = []
+    for _, half, _, _, _ in ROADS:
+        r = half + PROP_OFFSET
+        for side in range(4):
+            for t in (-0.6, -0.2, 0.2, 0.6):
+                along = t * half
+                x, z = [(r, along), (along, r), (-r, along), (along, -r)][side]
+                out.append((round(x, 2), round(z, 2)))
+    return out
+
+
+def blast_prop(kind, name, x, z):
+    if kind == "barrel":
+        return obj(name, [comp("CapsuleCollider", radius=0.5, height=1.2, center=[0, 0.6, 0]),
+                          comp("Rigidbody", mass=40),
+                          comp("OnCollisionBlast", RedCarRagdoll=WRECK)], position=[x, 0.05, z])
+    return obj(name, [
+        comp("CapsuleCollider", radius=0.35, height=1.4, center=[0, 0.7, 0]),
+        comp("Rigidbody", mass=25),
         comp("Animator", controller={
             "parameters": {"isfire": False}, "default": "Idle",
             "states": [{"name": "Idle", "length": 1.0, "loop": True},
                        {"name": "Fire", "length": 0.3, "loop": True}],
             "transitions": [{"from": "*", "to": "Fire", "when": {"isfire": True}},
                             {"from": "Fire", "to": "Idle", "when": {"isfire": False}}]}),
-        comp("OnCollisionBlast1", BlastedCar=WRECK)], position=[x, 0, z + 6])
-    return [barrel, pump]
+        comp("OnCollisionBlast1", BlastedCar=WRECK)], position=[x, 0.05, z])
 
 
-def add_car_parks(level, n):
-    parks = []
-    for p, corner in enumerate((CAR_PARK_CORNERS[n % 4], CAR_PARK_CORNERS[(n + 2) % 4])):
-        cx, cz = corner
-        # The cars stand side by side towards the centre of the map, the props beside them.
-        step = -4.0 if cx > 0 else 4.0
-        side = -1.0 if cz > 0 else 1.0
-        children = [parked_car(f"ParkedCar{i + 1}", [round(cx + step * i, 2), 0, cz])
-                    for i in range(PARKED_CARS)]
-        children += blast_props("", cx + step * PARKED_CARS, cz + side * 3)
-        parks.append(obj(f"CarPark{p + 1}", children=children))
-    level["children"].append(obj("CarParks", children=parks))
+def add_blast_props(level, n, keep_clear):
+    spots = [sp for sp in roadside_spots() if clear_of_walls(sp[0], sp[1], BUILDING_MARGIN)
+             and all(math.hypot(sp[0] - x, sp[1] - z) >= PROP_CLEARANCE for x, z in keep_clear)]
+    if len(spots) < PROPS_PER_LEVEL:
+        raise SystemExit(f"level {n}: only {len(spots)} clear spots for the blast props")
+    stride = len(spots) / PROPS_PER_LEVEL
+    props = []
+    for i in range(PROPS_PER_LEVEL):
+        x, z = spots[(int(i * stride) + 3 * n) % len(spots)]
+        kind, k = ("barrel", i // 2 + 1) if i % 2 == 0 else ("cylinder", i // 2 + 1)
+        props.append(blast_prop(kind, f"{'FuelBarrel' if kind == 'barrel' else 'GasCylinder'}{k}",
+                                x, z))
+    level["children"].append(obj("BlastProps", children=props))
+
+
+def keep_clear_of(level):
+    """What the blast props keep away from: the ground enemies, their patrol points, the spawn
+    area and the pickups."""
+    out = [(SPAWN_AREA[0], SPAWN_AREA[1] + d) for d in (-20, -10, 0, 10, 20)]
+    out += [(x, z) for _, (x, z) in PICKUPS]
+
+    def walk(o):
+        if "position" in o:
+            out.append((o["position"][0], o["position"][2]))
+        for c in o.get("children", []):
+            walk(c)
+    for name in ("GroundEnemies", "PatrolPoints"):
+        for c in level["children"]:
+            if c["name"] == name:
+                walk(c)
+    return out
 
 
 def furnish_levels(data):
@@ -1104,6 +1156,7 @@ def furnish_levels(data):
     for n, level in enumerate(levels["children"], start=1):
         add_patrols(level, n)
         add_car_parks(level, n)
+        add_blast_props(level, n, keep_clear_of(level))
     return data
 
 

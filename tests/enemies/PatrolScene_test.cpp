@@ -12,6 +12,7 @@
 #include "player/JumpExplosion.h"
 #include "player/OnCollisionBlast.h"
 #include "player/OnCollisionBlast1.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace platform;
 
@@ -21,7 +22,7 @@ constexpr float kDt = 0.02f;
 
 class PatrolScene : public LevelFixture {};
 
-TEST_F(PatrolScene, EveryGroundEnemyOfEveryLevelHasPointsOfItsOwnAndEveryLevelACarPark) {
+TEST_F(PatrolScene, EveryGroundEnemyHasPointsOfItsOwnAndEveryLevelCarParksAndBlastProps) {
     start_level(2, 1, 1);
     for (int n = 1; n <= 10; ++n) {
         const std::string level = "Levels/Level" + std::to_string(n);
@@ -46,15 +47,21 @@ TEST_F(PatrolScene, EveryGroundEnemyOfEveryLevelHasPointsOfItsOwnAndEveryLevelAC
         ASSERT_EQ(parks.child_count(), 2) << level;
         for (int k = 0; k < parks.child_count(); ++k) {
             const SceneObject park = parks.child(k);
-            int cars = 0, blasts = 0;
-            for (int i = 0; i < park.child_count(); ++i) {
-                cars += park.child(i).compare_tag("TrafficCar");
-                blasts += park.child(i).get_component<OnCollisionBlast>() != nullptr;
-                blasts += park.child(i).get_component<OnCollisionBlast1>() != nullptr;
-            }
-            EXPECT_EQ(cars, 3) << park.path();
-            EXPECT_EQ(blasts, 2) << park.path();
+            ASSERT_EQ(park.child_count(), 3) << park.path();
+            for (int i = 0; i < park.child_count(); ++i)
+                EXPECT_TRUE(park.child(i).compare_tag("TrafficCar")) << park.child(i).path();
         }
+        // The blast props are loose bodies, so traffic moved by code sets them off.
+        const SceneObject props = find((level + "/BlastProps").c_str());
+        int paying = 0, flaring = 0;
+        for (int i = 0; i < props.child_count(); ++i) {
+            const SceneObject prop = props.child(i);
+            EXPECT_TRUE(prop.get_component<Rigidbody>()) << prop.path();
+            paying += prop.get_component<OnCollisionBlast>() != nullptr;
+            flaring += prop.get_component<OnCollisionBlast1>() != nullptr;
+        }
+        EXPECT_EQ(paying, 3) << level;
+        EXPECT_EQ(flaring, 3) << level;
     }
     SceneObject shock = spawn("JumpShock", Vec3(0, -100, 0), Quat(1, 0, 0, 0));
     ASSERT_TRUE(shock);
@@ -107,6 +114,10 @@ TEST_F(PatrolScene, EnemiesOutOfSightWalkAndDriveTheirRounds) {
     EXPECT_TRUE(vehicle->enabled()) << "out of its box: the vehicle patrols";
     EXPECT_GT(longest_drive, 7.0f) << "across its square";
     EXPECT_LT(longest_drive, 12.0f) << "and no farther";
+    // The traffic has been driving all along; it keeps to its lanes, clear of the props.
+    const SceneObject props = find("Levels/Level10/BlastProps");
+    for (int i = 0; i < props.child_count(); ++i)
+        EXPECT_TRUE(props.child(i).active_self()) << props.child(i).path();
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(PlayerBlasts, EachVehicleRunningIntoAPointsPropPaysAHundredAndLeavesAWrec
     EXPECT_EQ(count("CarWreck"), 0) << "wrecks go after 5 s";
 }
 
+TEST_F(PlayerBlasts, TrafficMovedByCodeSetsOffALooseProp) {
+    points_counter();
+    Preferences::Instance().Score(0);
+    // The prop is the body: a traffic car is a collider without one, moved by its driver.
+    SceneObject barrel = box("Barrel", "Untagged", {0, 0, 0}, true);
+    barrel.add_component<OnCollisionBlast>()->RedCarRagdoll = {"CarWreck"};
+    SceneObject car = box("TrafficCar", "Vehicle", {0, 0, -6}, false, {2, 1, 4});
+    for (int i = 0; i < 100 && car.active_self(); ++i) {
+        car.translate({0, 0, 0.1f});
+        steps(1);
+    }
+    EXPECT_FALSE(car.active_self());
+    EXPECT_EQ(Preferences::Instance().Score(), 100);
+    EXPECT_EQ(count("CarWreck"), 1);
+}
+
 TEST_F(PlayerBlasts, TheFlareVariantFlashesForAFractionOfASecondAndPaysNothing) {
     points_counter();
     Preferences::Instance().Score(0);

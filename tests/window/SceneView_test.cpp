@@ -37,8 +37,7 @@ TEST_F(LevelViewTest, TheLevelShowsItsShapesCamerasAndMiniMap) {
     // The level's ground enemies (robots and armed vehicles); flyers are hidden.
     EXPECT_EQ(count_color(f, red), find("Levels/Level4/GroundEnemies").child_count());
     EXPECT_GE(count_color(f, red), 16);
-    // The buildings, and the blast props of the level's two car parks (a barrel and a pump each).
-    EXPECT_EQ(count_color(f, sand), 8 + 2 * 2);
+    EXPECT_EQ(count_color(f, sand), 8);  // the buildings
     const DrawItem* ground = item_of(f, "Ground");
     ASSERT_NE(ground, nullptr);
     EXPECT_TRUE(ground->grid);
