@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  dpkg-dev
 )
 
 missing=()

@@ -212,6 +212,24 @@ bool read_comparison(Reader& r, const Json& e, steps::Expect& x) {
         if (e.contains("near") || e.contains("tol")) return r.fail("'near' compares numbers only");
         return true;
     }
+    if (x.subject == Subject::File) {
+        // A file of the data folder: "is": true/false (there or not), "is": "text" (its whole
+        // content) or "contains": "text".
+        const int given = int(e.contains("is")) + int(e.contains("contains"));
+        if (given != 1 || e.contains("near") || e.contains("tol"))
+            return r.fail("a file check takes 'is' (true, false or the text) or 'contains'");
+        if (e.contains("contains")) {
+            if (!e["contains"].is_string()) return r.fail("'contains' takes the text to look for");
+            c.kind = Comparison::Kind::Contains;
+            c.expected = e["contains"];
+            return true;
+        }
+        if (!e["is"].is_boolean() && !e["is"].is_string())
+            return r.fail("'is' of a file check is true, false or the file's text");
+        c.kind = Comparison::Kind::Is;
+        c.expected = e["is"];
+        return true;
+    }
     if (x.subject == Subject::Scene) {
         if (e.contains("is") || e.contains("near") || e.contains("contains") || e.contains("tol"))
             return r.fail("a scene check names the scene only");
@@ -259,7 +277,7 @@ bool read_comparison(Reader& r, const Json& e, steps::Expect& x) {
 bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
     using Subject = steps::Expect::Subject;
     if (!e.is_object()) return r.fail(std::string("'expect' takes an object, not ") + json_kind(e));
-    static const std::array<std::pair<const char*, Subject>, 9> subjects = {
+    static const std::array<std::pair<const char*, Subject>, 10> subjects = {
         {{"static", Subject::Static},
          {"field", Subject::Field},
          {"setting", Subject::Setting},
@@ -268,7 +286,8 @@ bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
          {"log", Subject::Log},
          {"sound", Subject::Sound},
          {"url", Subject::Url},
-         {"scene", Subject::Scene}}};
+         {"scene", Subject::Scene},
+         {"file", Subject::File}}};
     const char* key = nullptr;
     for (const auto& [k, s] : subjects)
         if (e.contains(k)) {
@@ -281,7 +300,7 @@ bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
     if (!key)
         return r.fail(
             "an expectation names what it checks: static, field, setting, active, text, "
-            "log, sound, url or scene");
+            "log, sound, url, scene or file");
     if (x.subject == Subject::Field) {
         if (!r.only_keys(e, {"field", "component", "name", "is", "near", "tol", "contains"}) ||
             !r.object(e, "field", x.object) || !r.text(e, "component", x.component) ||

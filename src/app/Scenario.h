@@ -74,7 +74,7 @@ struct Set {
     Json value;
 };
 struct Expect {
-    enum class Subject { Static, Field, Setting, Active, Text, Log, Sound, Url, Scene };
+    enum class Subject { Static, Field, Setting, Active, Text, Log, Sound, Url, Scene, File };
     Subject subject = Subject::Static;
     std::string ref;              // static, settings key, or the text, clip, url, scene looked for
     ObjectRef object;             // Field, Active, Text

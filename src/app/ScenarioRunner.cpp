@@ -13,6 +13,7 @@
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/files/Files.h"
 #include "platform/input/Input.h"
 #include "platform/net/Network.h"
 #include "platform/scene/SceneFile.h"
@@ -481,6 +482,25 @@ int ScenarioRunner::expect(const Step& step, const steps::Expect& x) {
             return seen("sound", run_->clips());
         case Subject::Url:
             return seen("url", world.service<App>().opened_urls());
+        case Subject::File: {
+            std::string why;
+            if (!Files::is_valid_name(x.ref, &why))
+                return malformed(label + ": file '" + x.ref + "' is not a name in the data folder: " + why);
+            const std::optional<std::string> content = world.service<Files>().read_text(x.ref);
+            const std::string check = "file " + x.ref;
+            if (x.cmp.expected.is_boolean()) {
+                const bool there = content.has_value();
+                report(step, there == x.cmp.expected.get<bool>(), check, x.cmp.expected, there);
+                return kPassed;
+            }
+            if (!content) {
+                report(step, false, check, x.cmp.expected, nullptr);
+                return kPassed;
+            }
+            Reading r;
+            r.value = Value(*content);
+            return judged(check, r);
+        }
         case Subject::Scene: {
             const std::string& name = world.service<SceneManager>().current_name();
             report(step, name == x.ref, "scene", x.ref, name);

@@ -294,6 +294,34 @@ TEST_F(Scenarios, ObjectsByTypeOrByFieldAndActivateRunsTheHooks) {
     EXPECT_EQ(r.lines[2]["check"], "field @Switchboard Switchboard.lamp Lamp.enables");
 }
 
+TEST_F(Scenarios, FilesOfTheDataFolderAndThePromotionsLogsAreChecked) {
+    const auto scene = temp_.write("promo.scene.json", R"({"scene": "Promo", "objects": [
+        {"name": "Promo", "components": [{"type": "SelfCrossPromotionHandler"}]}]})");
+    temp_.write("data/SelfCrossPromo.json", R"({"Version": 2, "AppsList-Andr)");  // damaged
+    ScenarioRunner::Options o;
+    o.data_dir = temp_.path() / "data";
+    const Result r = run(R"({"scene": ")" + scene.string() + R"(", "steps": [
+        {"frames": 2},
+        {"expect": {"file": "SelfCrossPromo.json", "is": true}},
+        {"expect": {"file": "SelfCrossPromo.json", "contains": "\"Version\": 2"}},
+        {"expect": {"file": "SelfCrossPromo_0.png", "is": false}},
+        {"expect": {"log": "SelfCrossPromo: Json parse error"}},
+        {"expect": {"log": "SelfCrossPromo: desciptor is NULL"}},
+        {"expect": {"file": "SelfCrossPromo.json", "is": "{}"}}]})",
+                         o);
+    EXPECT_EQ(r.exit, 1) << r.err;
+    ASSERT_EQ(r.lines.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(r.lines[i]["ok"].get<bool>()) << r.lines[i].dump();
+    EXPECT_FALSE(r.lines[5]["ok"].get<bool>());
+    EXPECT_EQ(r.lines[5]["check"], "file SelfCrossPromo.json");
+
+    const Result outside = run(R"({"scene": ")" + scene.string() + R"(", "steps": [
+        {"expect": {"file": "../settings.db", "is": true}}]})",
+                               o);
+    EXPECT_EQ(outside.exit, 2);
+    EXPECT_NE(outside.err.find("not a name in the data folder"), std::string::npos) << outside.err;
+}
+
 TEST_F(Scenarios, AFieldThatHoldsNoObjectIsAFailedStepNamingTheField) {
     const auto scene = temp_.write("board.scene.json", R"({"scene": "Board", "objects": [
         {"name": "Board", "components": [{"type": "Switchboard"}]}]})");
