@@ -39,6 +39,7 @@ struct WindowPlay {
     int frames = 0;
     std::filesystem::path screenshot;
     std::string window_scene = {};  // the window's first scene when it is not the level itself
+    bool write_choice = true;  // write mode, level and character before the first scene
 };
 
 // The program's own file, where its data is looked for. argv[0] alone is not enough: a PATH
@@ -116,9 +117,11 @@ int start_window(const WindowPlay& w) {
         o.vsync = false;
     }
     o.scene = w.window_scene.empty() ? w.play.scene : w.window_scene;
-    o.mode = w.play.mode;
-    o.level = w.play.level;
-    o.character = w.play.character;
+    if (w.write_choice) {
+        o.mode = w.play.mode;
+        o.level = w.play.level;
+        o.character = w.play.character;
+    }
     o.seed = w.play.run.seed;
     // The menu scene's services, which a run straight into a level needs; they survive loads.
     o.setup = [](platform::World& world) { app::provide_menu_services(world); };
@@ -355,14 +358,15 @@ int main(int argc, char** argv) {
             platform::LogLevel::Info);  // the demo tells its story in the log
         return run_demo(setup, demo_seconds);
     }
-    // No command: the game in a window, on the player's own save, from the splash screen. Until
-    // the menu scene exists the splash goes on to the level scene in mode 2, level 1, with
-    // character 1.
+    // No command: the game in a window, on the player's own save, from the splash screen on to
+    // the main menu, where the player chooses. Headless (or with no display) it is the autoplay
+    // report of mode 2, level 1, character 1.
     po.run = setup;
     WindowPlay w{po, headless_flag, frames_flag, screenshot_flag, "Splash"};
     w.play.mode = 2;
     w.play.level = 1;
     w.play.character = 1;
+    w.write_choice = false;
     if (headless_flag) return app::run_play(w.play, std::cout, std::cerr);
     if (!scripted && !w.play.run.data_dir)
         w.play.run.data_dir = platform::SettingsStore::default_data_dir();

@@ -175,8 +175,6 @@ TEST_F(Scenarios, MalformedScenariosExit2NamingTheStep) {
          "step 2 (ad): not available yet: ad network B's adapter"},
         {R"({"frames": 1}, {"ad": {"network": "A", "event": "rewarded_earned"}})", "",
          "step 2 (ad): not available yet: ad network A's rewarded-video adapter"},
-        {R"({"frames": 1}, {"load": "MainMenu"})", "",
-         "step 2 (load): not available yet: scene 'MainMenu'"},
         {R"({"frames": 1})", R"("config": {"ping_ms": 40}, )",
          "'config.ping_ms': not available yet"},
         {R"({"frames": 1})", R"("config": {"remote": {"BannerView": "yes"}}, )",

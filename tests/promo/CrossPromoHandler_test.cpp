@@ -15,6 +15,8 @@
 #include "platform/ui/Sprites.h"
 #include "promo/GameLink2Handler.h"
 #include "promo/IconLinkHandler.h"
+#include "menus/MainMenuCanvas.h"
+#include "platform/store/SettingsStore.h"
 #include "promo/SelfCrossPromotionHandler.h"
 #include "support/LocalHttpServer.h"
 #include "support/WorldFixture.h"
@@ -349,6 +351,29 @@ TEST_F(PromoTest, WithoutAnAddressThePanelStaysOffAndTheConfigCanGiveOne) {
     pump(3);
     EXPECT_EQ(server_.hits("/desc"), 1);
     EXPECT_TRUE(file("GameLink2_NativeAds.json"));
+}
+
+TEST_F(PromoTest, TheMenuCarriesTheFourPanelsAndAConfiguredFeedLightsItsOwn) {
+    app().use_config(DeploymentConfig::from_json_text(
+        R"({"application_id": "com.mechashift.game", "store_web_host": "store.example.com",
+            "promotion_feeds": {"GameLink3Handler": ")" + server_.url("/desc") + R"("}})"));
+    server_.put("/desc", descriptor(1, 1));
+    serve_icons(1);
+    // Past the first-run gate, so the main menu with its panels shows.
+    SettingsStore::current().set_int(MainMenuCanvas::kGateKey, 1);
+    scene_manager().set_scenes_dir(fs::path(MECHASHIFT_SOURCE_DIR) / "scenes");
+    ASSERT_TRUE(scene_manager().load_now("MainMenu"));
+    pump();
+    std::vector<CrossPromoHandler*> handlers = world().find_all<CrossPromoHandler>(true);
+    ASSERT_EQ(handlers.size(), 4u);
+    for (CrossPromoHandler* h : handlers) {
+        EXPECT_TRUE(h->PromoImage && h->PlayBtn && h->closeObject) << h->feed().handler;
+        const bool lit = std::string(h->feed().handler) == "GameLink3Handler";
+        EXPECT_EQ(h->closeObject.active_self(), lit) << h->feed().handler;
+    }
+    EXPECT_EQ(server_.hits("/desc"), 1);
+    EXPECT_TRUE(file("GameLink3_NativeAds.json") && file("Gamelink3NativeAds_0.png"));
+    EXPECT_FALSE(file("SelfCrossPromo.json")) << "no address: no download";
 }
 
 TEST_F(PromoTest, TheFourHandlersAreSceneTypesWithTheirOwnCloseField) {

@@ -132,6 +132,7 @@ TEST(PanelPlacement, NamedPanelsHaveTheirPlaceAndOthersFollowTheRule) {
         {"InstructionPanel", false, TextAnchor::LowerCenter, TextAnchor::LowerCenter, false},
         {"TransGamePlay", true, TextAnchor::LowerRight, TextAnchor::LowerRight, false},
         {"PausePanel", true, TextAnchor::MiddleCenter, TextAnchor::MiddleCenter, true},
+        {"MainMenu", true, TextAnchor::UpperCenter, TextAnchor::MiddleLeft, false},
         {"WinWindow", false, TextAnchor::UpperCenter, TextAnchor::UpperCenter, false},
     };
     for (const Case& c : cases) {

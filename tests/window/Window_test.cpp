@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprites.h"
+#include "platform/ui/Text.h"
 #include "progress/MyGameManager.h"
 #include "support/Picture.h"
 #include "support/WorldFixture.h"
@@ -275,11 +276,12 @@ TEST_F(WindowTest, TheScreenshotOptionWritesAPngAndEnds) {
     EXPECT_EQ(img->height, 720);
 }
 
-// The start without arguments: the splash with its loading bar, then the level.
-TEST_F(WindowTest, TheSplashDrawsItsLoadingBarAndGoesOnToTheLevel) {
+// The start without arguments: the splash with its loading bar, then the main menu, where a
+// new player closes the daily-reward panel and clicks on to the game-type screen.
+TEST_F(WindowTest, TheSplashDrawsItsLoadingBarAndGoesOnToTheMenu) {
     WindowOptions o = options();
     o.scene = "Splash";
-    o.level = 1;
+    o.mode = o.level = o.character = 0;  // the player chooses in the menu
     ASSERT_TRUE(open(o));
     WindowSession& s = session();
     auto& scenes = s.world().service<SceneManager>();
@@ -290,8 +292,27 @@ TEST_F(WindowTest, TheSplashDrawsItsLoadingBarAndGoesOnToTheLevel) {
     EXPECT_GT(bar->value, 0.2f);
     EXPECT_LT(bar->value, 0.9f);
     for (int i = 0; i < 40 && scenes.current_name() == "Splash"; ++i) ASSERT_TRUE(s.frame());
-    EXPECT_EQ(scenes.current_name(), "GamePlay");
-    until_play(s);
+    EXPECT_EQ(scenes.current_name(), "MainMenu");
+    ASSERT_TRUE(s.frame());
+
+    auto click = [&](const char* path) {
+        const UiElement* b = element_of(s.ui(), s.world().find_path(path));
+        ASSERT_NE(b, nullptr) << path << " is not drawn";
+        const float x = b->rect.x + b->rect.width / 2, y = b->rect.y + b->rect.height / 2;
+        push_mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        push_mouse(SDL_MOUSEBUTTONUP, x, y);
+        ASSERT_TRUE(s.frame());
+        ASSERT_TRUE(s.frame());  // drawn as it is now
+    };
+    EXPECT_EQ(element_of(s.ui(), s.world().find_path("Canvas/MainMenu/Play")), nullptr);
+    click("Canvas/DailyReward/Claim");
+    EXPECT_EQ(s.world().find_path("Canvas/MainMenu/Coins").get_component<Text>()->text, "0");
+    click("Canvas/DailyReward/Close");
+    EXPECT_TRUE(s.world().find_path("Canvas/MainMenu").active_in_hierarchy());
+    EXPECT_EQ(s.world().find_path("Canvas/MainMenu/Coins").get_component<Text>()->text, "1000");
+    click("Canvas/MainMenu/Play");
+    EXPECT_TRUE(s.world().find_path("Canvas/GameType").active_in_hierarchy());
+    EXPECT_FALSE(s.world().find_path("Canvas/MainMenu").active_in_hierarchy());
 }
 
 }  // namespace

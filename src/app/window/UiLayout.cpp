@@ -59,6 +59,8 @@ const Placement kPlacements[] = {
     {"AirGamePlay", {TextAnchor::LowerRight, TextAnchor::LowerRight, false}},
     {"NewFlyingBtns", {TextAnchor::LowerRight, TextAnchor::LowerRight, false}},
     {"CreatureControls", {TextAnchor::LowerRight, TextAnchor::LowerRight, false}},
+    // The menu's own panel leaves the middle to the popups shown over it (the daily reward).
+    {"MainMenu", {TextAnchor::UpperCenter, TextAnchor::MiddleLeft, false}},
 };
 
 bool ends_with(std::string_view s, std::string_view tail) {

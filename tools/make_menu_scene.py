@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""Writes scenes/MainMenu.scene.json, the menu scene (build index 1).
+
+One canvas holds every menu panel; moving between them hides one and shows the next. The
+screens of the later menus (item selection, level selection) start as panels with the object
+names the code looks up ("ItemSelection", "LevelSelectionScroll") and a way back; the coin store
+sits on "Store". Every file written here must pass `mechashift check-scenes`.
+Run: python3 tools/make_menu_scene.py
+"""
+import json
+import os
+
+from make_flow_scenes import button, click, main_camera
+from make_gameplay_scene import comp, obj, panel, text
+
+CANVAS = "Canvas"
+MENU = "Canvas/MainMenu"
+SCRIPT = "MainMenuScript"
+GAME_TYPE = "Canvas/GameType"
+CLICK = "click"
+FREE_ROAM_SCENE = "FreeMode"
+
+
+def menu_click(name, label, op):
+    return button(name, label, click(MENU, SCRIPT, op))
+
+
+def game_type_click(name, label, op, active=True):
+    b = button(name, label, click(GAME_TYPE, "GameTypeMain", op))
+    if not active:
+        b["active"] = False
+    return b
+
+
+def switch_click(name, label, show, hide):
+    """A way between two panels through the canvas's ActiveSwitch."""
+    return button(name, label, click(CANVAS, "ActiveSwitch", "ShowChild", show),
+                  click(CANVAS, "ActiveSwitch", "HideChild", hide))
+
+
+def main_menu():
+    fields = {
+        "mmSound": "menu_music", "buttonClicksound": CLICK, "BtnClickClip": "click_soft",
+        "TotalCoins": f"{MENU}/Coins", "MainMenu": MENU, "GameType": GAME_TYPE,
+        "helpScreenPanel": "Canvas/Help", "Help_Robo": "Canvas/Help/Robot",
+        "Help_Car": "Canvas/Help/Car", "Help_Fly": "Canvas/Help/Fly",
+        "StorePanel": "Canvas/Store", "exit_Panel": "Canvas/ExitPanel",
+        "rate_Us_Panel": "Canvas/RateUsPanel", "NoInternetConnect": "Canvas/NoInternet",
+        "Env": "Env", "Environment": "Environment",
+    }
+    p = panel("MainMenu", [
+        text("Title", "MECHASHIFT", 56),
+        text("CoinsLabel", "Coins", 20),
+        text("Coins", "0", 28),
+        menu_click("Play", "Play", "btn_Play"),
+        menu_click("Help", "Help", "btn_help"),
+        menu_click("Store", "Coin store", "btn_Store"),
+        menu_click("MoreGames", "More games", "btn_More_Fun"),
+        menu_click("RateUs", "Rate us", "btn_Rate_Us"),
+        menu_click("Privacy", "Privacy policy", "MMPrivacyPolicy"),
+        menu_click("Exit", "Exit", "btn_Exit"),
+        promotions(),
+    ])
+    # The first-run gate shows the panel on the first frame once the gate is open.
+    p["components"] = [comp(SCRIPT, **fields)]
+    return p
+
+
+# The cross-promotion panels of the main menu: handler class, panel name, close field. The
+# descriptor addresses come from the deployment config (promotion_feeds), empty by default, so
+# the panels stay dark until a deployment names its feeds.
+PROMOTIONS = [
+    ("SelfCrossPromotionHandler", "SelfPromo", "closeBtn"),
+    ("GameLink2Handler", "GameLink2", "closeButton"),
+    ("GameLink3Handler", "GameLink3", "closeButton"),
+    ("IconLinkHandler", "IconLink", "closeButton"),
+]
+
+
+def promotion_panel(handler, name, close_field):
+    here = f"{MENU}/Promotions/{name}"
+    return obj(name, [
+        comp(handler, **{"PromoImage": here + "/PromoImage", "PlayBtn": here + "/PromoImage/Play",
+                         close_field: here + "/Close"}),
+        comp("ActiveSwitch"),
+    ], children=[
+        # The play button sits on the icon, so it shows only with a promoted game.
+        obj("PromoImage", [comp("Image")], active=False, children=[button("Play", "Play")]),
+        obj("Close", [comp("Button", on_click=[click(here, "ActiveSwitch", "Hide")])],
+            active=False, children=[text("Label", "X", 20)]),
+    ])
+
+
+def promotions():
+    return obj("Promotions", children=[promotion_panel(*p) for p in PROMOTIONS])
+
+
+def help_panel():
+    def page(name, lines, active=False):
+        return obj(name, active=active, children=[
+            text(f"Line{i + 1}", line, 22) for i, line in enumerate(lines)])
+    return panel("Help", [
+        text("Title", "How to play", 40),
+        menu_click("RobotTab", "Robot", "btnHelp_Robot"),
+        menu_click("CarTab", "Car", "btnHelp_Car"),
+        menu_click("FlyTab", "Flying", "btnHelp_Fly"),
+        page("Robot", ["Move with the stick, fire with the fire button.",
+                       "Hand, power, body and jump attacks hit the robots near you."], True),
+        page("Car", ["Press E to turn into the car.",
+                     "Gas and brake on the pedals; the fire button shoots ahead."]),
+        page("Fly", ["Take off from the car or the lion with T.",
+                     "I and M climb and dive; land to fight on the ground again."]),
+        menu_click("Back", "Back", "help_Back"),
+    ])
+
+
+def game_type():
+    g = panel("GameType", [
+        text("Title", "Choose a game mode", 40),
+        text("Coins", "0", 24),
+        game_type_click("FreeMode", "Free roam", "BtnFreeMode"),
+        game_type_click("FreeModeVideo", "Free roam: watch a video", "BtnFreeModeVideo",
+                        active=False),
+        game_type_click("Challenge", "Robot challenge", "BtnChallengeMode"),
+        game_type_click("Bike", "Bike", "BtnBikeMode"),
+        game_type_click("Tank", "Tank", "BtnTankMode"),
+        game_type_click("Jet", "Jet", "BtnJetMode"),
+        game_type_click("Ship", "Ship", "BtnShipMode"),
+        game_type_click("RateUs", "Rate us", "btn_Rate_Us"),
+        game_type_click("Back", "Back", "BtnBack"),
+        # The interstitial placement of the screen: showing it asks for an advert.
+        obj("Interstitial", active=False),
+    ])
+    g["components"] = [comp(
+        "GameTypeMain", GameTypePanel=GAME_TYPE, MainMenu=MENU,
+        ItemSelectionPanel="Canvas/ItemSelection", PleasewaitPanel="Canvas/PleaseWait",
+        btnFreeMode=f"{GAME_TYPE}/FreeMode", btnFreeModeVideo=f"{GAME_TYPE}/FreeModeVideo",
+        Interstital=f"{GAME_TYPE}/Interstitial", buttonClicksound=CLICK,
+        FreeModeScene=FREE_ROAM_SCENE, totalcoins=f"{GAME_TYPE}/Coins")]
+    return g
+
+
+def daily_reward():
+    close = button("Close", "Close", click(CANVAS, "DailyRewards", "Close"),
+                   click("Canvas/DailyReward/Close", "RewardClose", "SetMMValue"))
+    close["components"].append(comp("RewardClose"))
+    return panel("DailyReward", [
+        text("Title", "Daily reward", 40),
+        text("Day", "", 28),
+        button("Claim", "Claim", click(CANVAS, "DailyRewards", "ClaimPrize")),
+        close,
+    ])
+
+
+def coin_store():
+    store = "Canvas/Store"
+
+    def store_click(name, label, op):
+        return button(name, label, click(store, "StoreSelection", op))
+    packs = []
+    for k, (videos, coins) in enumerate([(3, 1000), (5, 2500), (10, 6000)], start=1):
+        packs += [text(f"Pack{k}", f"0/{videos}", 22),
+                  store_click(f"Pack{k}Video", f"Pack {k}: {coins} coins for {videos} videos",
+                              ["FirstPackVideo", "SecondPackVideo", "ThirdPackVideo"][k - 1])]
+    p = panel("Store", [
+        text("Title", "Coin store", 40),
+        text("Coins", "0", 28),
+        *packs,
+        store_click("Video", "Watch a video: 250 coins", "BtnRewardedVideo"),
+        store_click("RateUs", "Rate us", "btn_Rate_Us"),
+        button("Back", "Back", click(store, "StoreSelection", "BackBtn"),
+               click(MENU, SCRIPT, "CrossbtnSound")),
+    ])
+    p["components"] = [comp("StoreSelection", Videos=[3, 5, 10], Coins=[1000, 2500, 6000],
+                            pack1=f"{store}/Pack1", pack2=f"{store}/Pack2",
+                            pack3=f"{store}/Pack3", coinsText=f"{store}/Coins",
+                            StorePanel=store, MainMenu=MENU)]
+    return p
+
+
+def canvas():
+    return obj(CANVAS, [
+        comp("MainMenuCanvas", MainMenu=MENU),
+        comp("DailyRewards", panel="Canvas/DailyReward", day_text="Canvas/DailyReward/Day",
+             claim_button="Canvas/DailyReward/Claim", days=7),
+        comp("ActiveSwitch"),
+    ], children=[
+        main_menu(),
+        help_panel(),
+        coin_store(),
+        game_type(),
+        panel("ItemSelection", [text("Title", "Choose your robot", 40),
+                                switch_click("Back", "Back", "GameType", "ItemSelection")]),
+        panel("LevelSelectionScroll", [text("Title", "Choose a level", 40)]),
+        panel("PleaseWait", [text("Title", "Please wait...", 40)]),
+        panel("ExitPanel", [text("Title", "Quit the game?", 36),
+                            menu_click("Yes", "Yes", "btn_Exit_Yes"),
+                            menu_click("No", "No", "btn_Exit_No")]),
+        panel("RateUsPanel", [text("Title", "Enjoying the game? Rate us!", 32),
+                              menu_click("Yes", "Rate now", "btn_rate_yes"),
+                              menu_click("No", "Not now", "btn_rate_no")]),
+        panel("NoInternet", [text("Title", "No internet connection", 28)]),
+        daily_reward(),
+    ])
+
+
+def shape(name, kind, size, position, colour, rotation=None):
+    return obj(name, [comp("Renderer", shape=kind, size=size,
+                           material={"_Color": colour})], position=position, rotation=rotation)
+
+
+def backdrop():
+    """The 3D scene behind the menu: a plaza with a few towers, and a robot beside its car."""
+    grey, sand = [0.45, 0.47, 0.5], [0.72, 0.66, 0.52]
+    env = obj("Env", children=[
+        shape("Ground", "plane", [120, 1, 120], [0, 0, 0], grey),
+        shape("TowerLeft", "box", [8, 26, 8], [-22, 13, 30], sand),
+        shape("TowerRight", "box", [10, 34, 10], [24, 17, 36], sand),
+        shape("TowerBack", "box", [14, 18, 8], [0, 9, 48], [0.6, 0.62, 0.66]),
+    ])
+    blue, steel = [0.2, 0.45, 0.95], [0.75, 0.78, 0.82]
+    robot = obj("Environment", active=False, position=[4, 0, 1], rotation=[0, 200, 0], children=[
+        shape("Legs", "box", [1.2, 1.6, 0.6], [0, 0.8, 0], steel),
+        shape("Body", "box", [1.8, 1.6, 1.0], [0, 2.4, 0], blue),
+        shape("Head", "sphere", [0.9, 0.9, 0.9], [0, 3.6, 0], steel),
+        shape("Car", "box", [2.2, 1.2, 4.4], [-3, 0.6, -2], [0.9, 0.25, 0.2], [0, 30, 0]),
+    ])
+    return [env, robot,
+            obj("Light", [comp("Light", color=[1, 0.97, 0.92], intensity=1, ambient=0.4)],
+                rotation=[50, 30, 0])]
+
+
+def scene():
+    return {"scene": "MainMenu", "objects": [
+        main_camera(position=[0, 3, -11], rotation=[8, 0, 0]),
+        *backdrop(),
+        canvas(),
+    ]}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "scenes", "MainMenu.scene.json")
+    with open(path, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()
