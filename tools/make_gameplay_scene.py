@@ -772,6 +772,7 @@ def write_templates(root):
         comps = [comp("SphereCollider", radius=radius, is_trigger=True)]
         if body:
             comps.append(comp("Rigidbody", mass=1, use_gravity=False))
+        comps += effect_blasts(name)
         path = os.path.join(root, "scenes", "templates", name + ".json")
         with open(path, "w") as f:
             json.dump(obj(name, comps, tag="Particle"), f, indent=1)
@@ -946,13 +947,252 @@ def add_pickups(doc):
     popup.setdefault("components", []).append(comp("Objectoff", time=1.2))
 
 
+# --- Patrols, blasts and parked traffic -------------------------------------------------------
+# Every ground enemy patrols until it sees the player. Each squad has a ring of points round its
+# centre: two members walk the even points in a fixed loop, half a loop apart, and the other two
+# pick between their own odd points at random, waiting a while at each, so no two of them ever
+# head for the same point (an agent cannot reach a point another one stands on). Each armed
+# vehicle drives a square of its own on the side of its start away from the squad.
+PATROL_RING = 9.0
+PATROL_RING_POINTS = 8
+PATROL_DELAY = (1.0, 3.0)  # seconds a random walker waits at a point
+VEHICLE_LOOP = 8.0  # side of an armed vehicle's square
+BUILDING_MARGIN = 3.0  # patrol points and routes stay this far from walls
+VEHICLE_MARGIN = 4.0  # and a vehicle's route (half its length) farther
+WRECK = "CarWreck"
+
+
+def clear_of_walls(x, z, margin):
+    inside = PLAY_AREA / 2 - margin
+    return abs(x) < inside and abs(z) < inside and all(
+        abs(x - bx) > w / 2 + margin or abs(z - bz) > d / 2 + margin
+        for bx, bz, w, d, _ in BUILDINGS)
+
+
+def route_clear(corners, margin):
+    """True when the closed route through the corners keeps `margin` from every wall."""
+    for (ax, az), (bx, bz) in zip(corners, corners[1:] + corners[:1]):
+        for i in range(11):
+            t = i / 10
+            if not clear_of_walls(ax + (bx - ax) * t, az + (bz - az) * t, margin):
+                return False
+    return True
+
+
+def ring_points(cx, cz):
+    out = []
+    for i in range(PATROL_RING_POINTS):
+        a = 2 * math.pi * i / PATROL_RING_POINTS
+        for r in (PATROL_RING, PATROL_RING * 0.7, PATROL_RING * 0.4):
+            x, z = cx + r * math.cos(a), cz + r * math.sin(a)
+            if clear_of_walls(x, z, BUILDING_MARGIN):
+                break
+        else:
+            raise SystemExit(f"patrol point {i} of the squad at ({cx:.0f}, {cz:.0f}) is in a wall")
+        out.append((round(x, 2), round(z, 2)))
+    return out
+
+
+def vehicle_square(x, z, away_x, away_z):
+    """The square an armed vehicle drives, starting where it stands; the first of the four
+    quadrants (away from its squad first) whose route is clear of the walls."""
+    sx, sz = (1 if away_x >= 0 else -1), (1 if away_z >= 0 else -1)
+    for dx, dz in ((sx, sz), (sx, -sz), (-sx, sz), (-sx, -sz)):
+        corners = [(x, z), (x + dx * VEHICLE_LOOP, z), (x + dx * VEHICLE_LOOP, z + dz * VEHICLE_LOOP),
+                   (x, z + dz * VEHICLE_LOOP)]
+        if route_clear(corners, VEHICLE_MARGIN):
+            return [(round(px, 2), round(pz, 2)) for px, pz in corners]
+    raise SystemExit(f"no clear patrol square for the armed vehicle at ({x:.0f}, {z:.0f})")
+
+
+def find_component(o, type_name):
+    return next((c for c in o.get("components", []) if c["type"] == type_name), None)
+
+
+def add_patrols(level, n):
+    """Gives every enemy of the level's GroundEnemies its patrol points, kept under the level's
+    PatrolPoints."""
+    base = f"Levels/Level{n}/PatrolPoints"
+    ground = next(c for c in level["children"] if c["name"] == "GroundEnemies")
+    robots = [e for e in ground["children"] if e["name"].startswith("EnemyRobot")]
+    vehicles = [e for e in ground["children"] if find_component(e, "EnemyAICarPetrolling")]
+    centres = squad_centres(n, -(-len(robots) // SQUAD_SIZE))
+    groups = []
+    for s, (cx, cz) in enumerate(centres):
+        ring = ring_points(cx, cz)
+        groups.append(obj(f"Squad{s + 1}", children=[
+            obj(f"Point{i + 1}", position=[x, 0, z]) for i, (x, z) in enumerate(ring)]))
+    for k, robot in enumerate(robots):
+        s, member = divmod(k, SQUAD_SIZE)
+        squad = f"{base}/Squad{s + 1}"
+        if member % 2 == 0:
+            # Members 0 and 2 (standing at 0 and 180 degrees): the even points, half a loop
+            # apart, each from the point nearest to it.
+            start = 2 * member
+            order = [(start + 2 * i) % PATROL_RING_POINTS for i in range(4)]
+            patrol = comp("EnemyPetrolling",
+                          patrollingPoints=[f"{squad}/Point{i + 1}" for i in order])
+        else:
+            # Members 1 and 3: two odd points each, at random with waits.
+            own = [member, member + 4]
+            patrol = comp("EnemyPetrolling", IsRandom=True, DelayMin=PATROL_DELAY[0],
+                          DelayMax=PATROL_DELAY[1],
+                          patrollingPoints=[f"{squad}/Point{i + 1}" for i in own])
+        robot["components"].append(patrol)
+    for vehicle in vehicles:
+        x, _, z = vehicle["position"]
+        cx, cz = min(centres, key=lambda c: math.hypot(c[0] - x, c[1] - z))
+        square = vehicle_square(x, z, x - cx, z - cz)
+        name = vehicle["name"]
+        groups.append(obj(name, children=[
+            obj(f"Point{i + 1}", position=[px, 0, pz]) for i, (px, pz) in enumerate(square)]))
+        # From its start round the square: the first point is where it stands.
+        find_component(vehicle, "EnemyAICarPetrolling")["fields"] = {
+            "patrollingPoints": [f"{base}/{name}/Point{i + 1}" for i in (1, 2, 3, 0)]}
+    level["children"].append(obj("PatrolPoints", children=groups))
+
+
+# Car parks in two corners of the play area per level, far from every squad and from the spawn,
+# so parked cars never stand in the way of a fight: three cars tagged "TrafficCar" each, for the
+# jump attack's blast to wreck.
+CAR_PARK = PLAY_AREA / 2 - 35
+CAR_PARK_CORNERS = [(CAR_PARK, CAR_PARK), (-CAR_PARK, CAR_PARK), (-CAR_PARK, -CAR_PARK),
+                    (CAR_PARK, -CAR_PARK)]
+PARKED_CARS = 3
+CAR_SIZE = [2.2, 1.5, 4.4]
+
+
+def parked_car(name, position):
+    return obj(name, [comp("BoxCollider", size=CAR_SIZE, center=[0, CAR_SIZE[1] / 2, 0])],
+               tag="TrafficCar", layer="Default", position=position)
+
+
+def add_car_parks(level, n):
+    parks = []
+    for p, (cx, cz) in enumerate((CAR_PARK_CORNERS[n % 4], CAR_PARK_CORNERS[(n + 2) % 4])):
+        step = -4.0 if cx > 0 else 4.0  # side by side, towards the centre of the map
+        parks.append(obj(f"CarPark{p + 1}", children=[
+            parked_car(f"ParkedCar{i + 1}", [round(cx + step * i, 2), 0, cz])
+            for i in range(PARKED_CARS)]))
+    level["children"].append(obj("CarParks", children=parks))
+
+
+# Blast props by the roads: loose fuel barrels (a vehicle that meets one is wrecked and pays
+# 100 points) and gas cylinders (it flares up and wrecks the vehicle for nothing). They are
+# bodies, so traffic (colliders moved by code) sets them off when they are knocked or blasted
+# onto the road; they stand outside the lanes, where the traffic does not touch them on its own,
+# and away from the squads, the armed vehicles' squares and the spawn.
+PROP_OFFSET = 7.5  # from the road's centre line; the lanes end 4 units out
+PROPS_PER_LEVEL = 6  # alternately barrels and cylinders
+PROP_CLEARANCE = 14.0
+
+
+def roadside_spots():
+    """Candidate spots beside both ring roads, outside each ring."""
+    out = []
+    for _, half, _, _, _ in ROADS:
+        r = half + PROP_OFFSET
+        for side in range(4):
+            for t in (-0.6, -0.2, 0.2, 0.6):
+                along = t * half
+                x, z = [(r, along), (along, r), (-r, along), (along, -r)][side]
+                out.append((round(x, 2), round(z, 2)))
+    return out
+
+
+def blast_prop(kind, name, x, z):
+    if kind == "barrel":
+        return obj(name, [comp("CapsuleCollider", radius=0.5, height=1.2, center=[0, 0.6, 0]),
+                          comp("Rigidbody", mass=40),
+                          comp("OnCollisionBlast", RedCarRagdoll=WRECK)], position=[x, 0.05, z])
+    return obj(name, [
+        comp("CapsuleCollider", radius=0.35, height=1.4, center=[0, 0.7, 0]),
+        comp("Rigidbody", mass=25),
+        comp("Animator", controller={
+            "parameters": {"isfire": False}, "default": "Idle",
+            "states": [{"name": "Idle", "length": 1.0, "loop": True},
+                       {"name": "Fire", "length": 0.3, "loop": True}],
+            "transitions": [{"from": "*", "to": "Fire", "when": {"isfire": True}},
+                            {"from": "Fire", "to": "Idle", "when": {"isfire": False}}]}),
+        comp("OnCollisionBlast1", BlastedCar=WRECK)], position=[x, 0.05, z])
+
+
+def add_blast_props(level, n, keep_clear):
+    spots = [sp for sp in roadside_spots() if clear_of_walls(sp[0], sp[1], BUILDING_MARGIN)
+             and all(math.hypot(sp[0] - x, sp[1] - z) >= PROP_CLEARANCE for x, z in keep_clear)]
+    if len(spots) < PROPS_PER_LEVEL:
+        raise SystemExit(f"level {n}: only {len(spots)} clear spots for the blast props")
+    stride = len(spots) / PROPS_PER_LEVEL
+    props = []
+    for i in range(PROPS_PER_LEVEL):
+        x, z = spots[(int(i * stride) + 3 * n) % len(spots)]
+        kind, k = ("barrel", i // 2 + 1) if i % 2 == 0 else ("cylinder", i // 2 + 1)
+        props.append(blast_prop(kind, f"{'FuelBarrel' if kind == 'barrel' else 'GasCylinder'}{k}",
+                                x, z))
+    level["children"].append(obj("BlastProps", children=props))
+
+
+def keep_clear_of(level):
+    """What the blast props keep away from: the ground enemies, their patrol points, the spawn
+    area and the pickups."""
+    out = [(SPAWN_AREA[0], SPAWN_AREA[1] + d) for d in (-20, -10, 0, 10, 20)]
+    out += [(x, z) for _, (x, z) in PICKUPS]
+
+    def walk(o):
+        if "position" in o:
+            out.append((o["position"][0], o["position"][2]))
+        for c in o.get("children", []):
+            walk(c)
+    for name in ("GroundEnemies", "PatrolPoints"):
+        for c in level["children"]:
+            if c["name"] == name:
+                walk(c)
+    return out
+
+
+def furnish_levels(data):
+    """Adds patrols, car parks and blast props to every level root of the scene."""
+    levels = find_object(data["objects"], "Levels")
+    for n, level in enumerate(levels["children"], start=1):
+        add_patrols(level, n)
+        add_car_parks(level, n)
+        add_blast_props(level, n, keep_clear_of(level))
+    return data
+
+
+# Blasts carried by the robot's attack effects: every effect but the power ball (which flies as
+# a body of its own and would throw itself) pushes the bodies around it; the jump attack also
+# wrecks the traffic cars it lands among.
+EFFECT_BLASTS = {
+    "JumpShock": [comp("ExploreBody", radius=10, power=20, upforce=10),
+                  comp("JumpExplosion", radius=10, RedCarRagdoll=WRECK)],
+    "BodySlam": [comp("ExploreBody", radius=8, power=15, upforce=5)],
+    "HandBlast": [comp("ExploreBody", radius=5, power=10, upforce=2)],
+}
+
+
+def effect_blasts(name):
+    return list(EFFECT_BLASTS.get(name, []))
+
+
+def write_blast_templates(root):
+    """The wreck that blasted cars leave behind."""
+    wreck = obj(WRECK, [comp("BoxCollider", size=CAR_SIZE, center=[0, CAR_SIZE[1] / 2, 0])],
+                layer="Default")
+    with open(os.path.join(root, "scenes", "templates", WRECK + ".json"), "w") as f:
+        json.dump(wreck, f, indent=1)
+        f.write("\n")
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_templates(root)
     write_traffic_templates(root)
+    write_blast_templates(root)
     doc = scene()
     add_traffic(doc)
     add_pickups(doc)
+    furnish_levels(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
