@@ -40,7 +40,9 @@ TEST_F(PatrolScene, EveryGroundEnemyHasPointsOfItsOwnAndEveryLevelCarParksAndBla
                 EXPECT_TRUE(p.is_child_of(find((level + "/PatrolPoints").c_str())));
                 // Random walkers never share a point: one could not reach it while the other
                 // stands there.
-                if (patrol->IsRandom) EXPECT_TRUE(random_points.insert(p.path()).second) << p.path();
+                if (patrol->IsRandom) {
+                    EXPECT_TRUE(random_points.insert(p.path()).second) << p.path();
+                }
             }
         }
         const SceneObject parks = find((level + "/CarParks").c_str());

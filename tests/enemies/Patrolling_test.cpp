@@ -92,9 +92,10 @@ TEST_F(Patrol, AFixedLoopOfThreeVisitsThemInTurnWithoutPausing) {
         const int now = index_of(route, p->target);
         ASSERT_GE(now, 0) << "frame " << frame << ": always heading somewhere";
         const Vec3 at = p->object().position();
-        if (!visits.empty() && visits.back() != now)
+        if (!visits.empty() && visits.back() != now) {
             EXPECT_LE(glm::distance(last, route[visits.back()].position()), 1.0f)
                 << "it moves on only from within reach of its point";
+        }
         if (visits.empty() || visits.back() != now) visits.push_back(now);
         EXPECT_NEAR(glm::distance(at, last), 10.0f * kDt, 1e-4f) << "frame " << frame;
         last = at;
