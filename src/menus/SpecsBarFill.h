@@ -1,6 +1,6 @@
 #pragma once
-// A specification bar of the showroom: fills from empty to full in 2.5 s each time its panel
-// is shown.
+// A stats bar of the showroom (speed, armour...): fills from empty to full in 2.5 s each time
+// its panel is shown.
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Image.h"
