@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "ads/Data.h"
+#include "menus/ItemSelectionMain.h"
 #include "progress/MyGameManager.h"
+#include "progress/Preferences.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
 
-// Stand-ins for screens that are built later; they carry the real names so the relay finds them
-// exactly as it will find the real ones.
-class ItemSelectionMain : public Behaviour {
-public:
-    int paid = 0;
-    void RewardedCoinsSuccess() { ++paid; }
-    static void describe(Type<ItemSelectionMain>& t) {
-        t.op("RewardedCoinsSuccess", &ItemSelectionMain::RewardedCoinsSuccess);
-    }
-};
-
+// A stand-in for a screen that is built later; it carries the real name so the relay finds it
+// exactly as it will find the real one.
 class LevelSelection : public Behaviour {
 public:
     static inline Handle<LevelSelection> Instance;
@@ -33,12 +26,16 @@ public:
     }
 };
 
-MS_REGISTER_TYPE(ItemSelectionMain);
 MS_REGISTER_TYPE(LevelSelection);
 
 namespace {
 
 using DataTest = testing_support::WorldFixture;
+
+// Coins the character screen's video has paid (it pays RewardedCoins each time).
+int paid(const ItemSelectionMain& items) {
+    return Preferences::Instance().Coins() / items.RewardedCoins;
+}
 
 TEST_F(DataTest, ARewardReportedTwiceRunsTheLastCallbackAgain) {
     SceneObject screen = world().create_object("ItemSelection");
@@ -46,7 +43,7 @@ TEST_F(DataTest, ARewardReportedTwiceRunsTheLastCallbackAgain) {
     Data::value = 1;
     Data::RewardedAdWatched();
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 2);
+    EXPECT_EQ(paid(*items), 2);
     EXPECT_EQ(Data::value, 1);
 }
 
@@ -56,7 +53,7 @@ TEST_F(DataTest, NoRequestOrAnUnknownCodePaysNothing) {
         Data::value = code;
         Data::RewardedAdWatched();
     }
-    EXPECT_EQ(items->paid, 0);
+    EXPECT_EQ(paid(*items), 0);
     EXPECT_EQ(log_.count(LogLevel::Error), 0);
 }
 
@@ -66,10 +63,10 @@ TEST_F(DataTest, AnInactiveScreenFoundByNamePaysNothing) {
     screen.set_active(false);
     Data::value = 1;
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 0);
+    EXPECT_EQ(paid(*items), 0);
     screen.set_active(true);
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 1);
+    EXPECT_EQ(paid(*items), 1);
 }
 
 TEST_F(DataTest, LevelUnlockVideoPaysTheLevelStoredWithTheLatestRequest) {
