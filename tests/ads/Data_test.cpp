@@ -2,31 +2,12 @@
 
 #include "ads/Data.h"
 #include "menus/ItemSelectionMain.h"
+#include "menus/LevelSelection.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
-
-// A stand-in for a screen that is built later; it carries the real name so the relay finds it
-// exactly as it will find the real one.
-class LevelSelection : public Behaviour {
-public:
-    static inline Handle<LevelSelection> Instance;
-    int numToUnlock = 0;
-    std::vector<int> unlocked;
-    void VideoWatched(int Num) {
-        numToUnlock = Num;
-        Data::value = 2;
-    }
-    void OnSuccessWatchVideo() { unlocked.push_back(numToUnlock); }
-    static void describe(Type<LevelSelection>& t) {
-        t.static_field("Instance", &LevelSelection::Instance)
-            .op("OnSuccessWatchVideo", &LevelSelection::OnSuccessWatchVideo);
-    }
-};
-
-MS_REGISTER_TYPE(LevelSelection);
 
 namespace {
 
@@ -70,12 +51,14 @@ TEST_F(DataTest, AnInactiveScreenFoundByNamePaysNothing) {
 }
 
 TEST_F(DataTest, LevelUnlockVideoPaysTheLevelStoredWithTheLatestRequest) {
+    Preferences::Instance().GameMode(2);
     SceneObject scroll = world().create_object("LevelSelectionScroll");
     auto* levels = scroll.add_component<LevelSelection>();
+    for (int k = 0; k < 8; ++k) levels->BtnLevels.push_back(world().create_object("Level"));
     levels->VideoWatched(4);
     levels->VideoWatched(6);
     Data::RewardedAdWatched();
-    EXPECT_EQ(levels->unlocked, (std::vector<int>{6}));
+    EXPECT_EQ(Preferences::Instance().LevelUnlock(), 6);
 }
 
 TEST_F(DataTest, SingleInstanceReceiversAndMissingOnesAreDroppedQuietly) {
