@@ -193,7 +193,15 @@ void LevelSelection::SelectLevelPress(int levelNum) {
     Preferences::Instance().Level(levelNum);
     for (SceneObject& s : SelectImg) s.set_active(false);
     at(SelectImg, levelNum - 1).set_active(true);
-    Btn_ActualSelect.set_active(true);
+    // Robot, bike and jet keep the playable face of a locked level on beside its other face,
+    // and the menu lays faces out side by side: such a level gets the locked notice, and no
+    // play button, instead of starting.
+    if (levelNum >= 1 && levelNum <= unlock_value(Preferences::Instance(), _gameMode)) {
+        Btn_ActualSelect.set_active(true);
+    } else {
+        Btn_ActualSelect.set_active(false);
+        btnLocked();
+    }
 }
 
 void LevelSelection::ActualSelectClicked() {

@@ -129,6 +129,7 @@ TEST_F(LevelScreen, EveryLevelUnlockedShowsNoVideoFace) {
 }
 
 TEST_F(LevelScreen, PickingALevelStoresItHighlightsOnlyItAndConfirmShowsThePleaseWait) {
+    Preferences::Instance().LevelUnlock(7);
     build(2);
     s->SelectLevelPress(3);
     s->SelectLevelPress(7);
@@ -138,6 +139,19 @@ TEST_F(LevelScreen, PickingALevelStoresItHighlightsOnlyItAndConfirmShowsThePleas
     EXPECT_TRUE(s->Btn_ActualSelect.active_self());
     s->ActualSelectClicked();
     EXPECT_TRUE(s->pleaseWaitPannel.active_self());
+}
+
+TEST_F(LevelScreen, TheStillShownPlayFaceOfALockedLevelStartsNothing) {
+    build(3);  // fresh bike mode: only level 1 is playable
+    s->SelectLevelPress(1);
+    ASSERT_TRUE(s->Btn_ActualSelect.active_self());
+    for (int level : {2, 7}) {
+        s->SelectLevelPress(level);
+        EXPECT_EQ(Preferences::Instance().Level(), level);
+        EXPECT_TRUE(s->SelectImg[level - 1].active_self());
+        EXPECT_FALSE(s->Btn_ActualSelect.active_self()) << level;
+        EXPECT_TRUE(s->MessagePannel.active_self()) << level;
+    }
 }
 
 TEST_F(LevelScreen, RobotStarsShowInEveryMode) {
