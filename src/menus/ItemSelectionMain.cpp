@@ -13,15 +13,23 @@ using namespace platform;
 
 namespace {
 
-constexpr ItemSelectionVariant kMain{
-    .per_mode_list = true, .plays_music = true, .resets_on_show = true,
-    .logs_unlock_list = false, .logs_mode = true, .next_lock_s = 0.5f, .prev_lock_s = 0.5f,
-    .no_money_s = 1.0f, .back_disables_main = false};
+constexpr ItemSelectionVariant kMain{.per_mode_list = true,
+                                     .resets_on_show = true,
+                                     .logs_unlock_list = false,
+                                     .logs_mode = true,
+                                     .next_lock_s = 0.5f,
+                                     .prev_lock_s = 0.5f,
+                                     .no_money_s = 1.0f,
+                                     .back_disables_main = false};
 
 constexpr ItemSelectionVariant variant_of(int n) {
-    return {.per_mode_list = false, .plays_music = false, .resets_on_show = false,
-            .logs_unlock_list = n != 5, .logs_mode = false, .next_lock_s = 1.0f,
-            .prev_lock_s = 1.6f, .no_money_s = 2.0f,
+    return {.per_mode_list = false,
+            .resets_on_show = false,
+            .logs_unlock_list = n != 5,
+            .logs_mode = false,
+            .next_lock_s = 1.0f,
+            .prev_lock_s = 1.6f,
+            .no_money_s = 2.0f,
             .back_disables_main = true};
 }
 
@@ -93,9 +101,6 @@ std::optional<std::string> ItemSelectionScreen::unlock_list(int mode) const {
 }
 
 void ItemSelectionScreen::on_start() {
-    if (variant_.plays_music)
-        if (auto* self = dynamic_cast<ItemSelectionMain*>(this))
-            world().service<Sound>().play_music(self->SelectionSound, kMusicVolume);
     write_coins();
     AudioSource* src = object().add_component<AudioSource>();
     src->play_on_awake = false;
@@ -136,7 +141,8 @@ void ItemSelectionScreen::on_enable() {
         root.child(0).set_active(true);
         for (int k = 0; k < static_cast<int>(ItemsList.size()); ++k) ItemsList[k] = root.child(k);
     }
-    if (variant_.logs_unlock_list) log_info("UnlockItems==", Preferences::Instance().UnlockedItems());
+    if (variant_.logs_unlock_list)
+        log_info("UnlockItems==", Preferences::Instance().UnlockedItems());
 }
 
 void ItemSelectionScreen::on_disable() {
@@ -309,6 +315,7 @@ void ItemSelectionMain::describe(Type<ItemSelectionMain>& t) {
 
 void ItemSelectionMain::on_start() {
     Instance = this;
+    world().service<Sound>().play_music(SelectionSound, kMusicVolume);
     ItemSelectionScreen::on_start();
 }
 

@@ -24,15 +24,14 @@
 #include "platform/ui/Text.h"
 
 struct ItemSelectionVariant {
-    bool per_mode_list;      // each mode its own list; else "unlockedItems" for every mode
-    bool plays_music;        // SelectionSound as music on the first frame
-    bool resets_on_show;     // activation shows play and browse, restarts at item 0
-    bool logs_unlock_list;   // activation writes "UnlockItems==" and the list
-    bool logs_mode;          // showNewItem writes "Game Mode==" and the mode
-    float next_lock_s;       // browse buttons locked after next
-    float prev_lock_s;       // ... and after previous
-    float no_money_s;        // the not-enough-coins notice
-    bool back_disables_main; // the way back switches off the panel's ItemSelectionMain
+    bool per_mode_list;       // each mode its own list; else "unlockedItems" for every mode
+    bool resets_on_show;      // activation shows play and browse, restarts at item 0
+    bool logs_unlock_list;    // activation writes "UnlockItems==" and the list
+    bool logs_mode;           // showNewItem writes "Game Mode==" and the mode
+    float next_lock_s;        // browse buttons locked after next
+    float prev_lock_s;        // ... and after previous
+    float no_money_s;         // the not-enough-coins notice
+    bool back_disables_main;  // the way back switches off the panel's ItemSelectionMain
 };
 
 class ItemSelectionScreen : public platform::Behaviour {

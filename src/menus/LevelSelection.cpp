@@ -29,12 +29,23 @@ void set_interactable(Handle<Button>& b, bool on) {
 
 void set_unlock_value(Preferences& p, int mode, int v) {
     switch (mode) {
-        case 2: p.LevelUnlock(v); break;
-        case 3: p.LevelUnlockBike(v); break;
-        case 4: p.LevelUnlockTank(v); break;
-        case 5: p.LevelUnlockJet(v); break;
-        case 6: p.LevelUnlockShip(v); break;
-        default: break;
+        case 2:
+            p.LevelUnlock(v);
+            break;
+        case 3:
+            p.LevelUnlockBike(v);
+            break;
+        case 4:
+            p.LevelUnlockTank(v);
+            break;
+        case 5:
+            p.LevelUnlockJet(v);
+            break;
+        case 6:
+            p.LevelUnlockShip(v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -80,12 +91,18 @@ void LevelSelection::describe(Type<LevelSelection>& t) {
 
 int LevelSelection::unlock_value(const Preferences& p, int mode) {
     switch (mode) {
-        case 2: return p.LevelUnlock();
-        case 3: return p.LevelUnlockBike();
-        case 4: return p.LevelUnlockTank();
-        case 5: return p.LevelUnlockJet();
-        case 6: return p.LevelUnlockShip();
-        default: return 0;
+        case 2:
+            return p.LevelUnlock();
+        case 3:
+            return p.LevelUnlockBike();
+        case 4:
+            return p.LevelUnlockTank();
+        case 5:
+            return p.LevelUnlockJet();
+        case 6:
+            return p.LevelUnlockShip();
+        default:
+            return 0;
     }
 }
 
@@ -244,7 +261,8 @@ void LevelSelection::OnSuccessWatchVideo() {
     BtnLevels[numToUnlock - 1].set_active(true);
     Preferences& p = Preferences::Instance();
     // A video never takes back levels that are unlocked already.
-    set_unlock_value(p, _gameMode, std::max(unlock_value(p, _gameMode), static_cast<int>(numToUnlock)));
+    set_unlock_value(p, _gameMode,
+                     std::max(unlock_value(p, _gameMode), static_cast<int>(numToUnlock)));
     if (numToUnlock < n) {
         at(BtnLocked, numToUnlock).set_active(false);
         at(BtnVideo, numToUnlock).set_active(true);

@@ -9,8 +9,8 @@ std::vector<std::string> split(std::string_view list) {
     size_t from = 0;
     while (true) {
         const size_t comma = list.find(',', from);
-        pieces.emplace_back(list.substr(from, comma == std::string_view::npos ? list.npos
-                                                                               : comma - from));
+        pieces.emplace_back(
+            list.substr(from, comma == std::string_view::npos ? list.npos : comma - from));
         if (comma == std::string_view::npos) return pieces;
         from = comma + 1;
     }
@@ -32,23 +32,40 @@ std::string append(std::string_view list, int position) {
 
 std::optional<std::string> of_mode(const Preferences& p, int mode) {
     switch (mode) {
-        case 2: return p.UnlockedItems();
-        case 3: return p.UnlockedItems2();
-        case 4: return p.UnlockedItems3();
-        case 5: return p.UnlockedItems4();
-        case 6: return p.UnlockedItems5();
-        default: return std::nullopt;
+        case 2:
+            return p.UnlockedItems();
+        case 3:
+            return p.UnlockedItems2();
+        case 4:
+            return p.UnlockedItems3();
+        case 5:
+            return p.UnlockedItems4();
+        case 6:
+            return p.UnlockedItems5();
+        default:
+            return std::nullopt;
     }
 }
 
 bool set_of_mode(Preferences& p, int mode, std::string list) {
     switch (mode) {
-        case 2: p.UnlockedItems(std::move(list)); return true;
-        case 3: p.UnlockedItems2(std::move(list)); return true;
-        case 4: p.UnlockedItems3(std::move(list)); return true;
-        case 5: p.UnlockedItems4(std::move(list)); return true;
-        case 6: p.UnlockedItems5(std::move(list)); return true;
-        default: return false;
+        case 2:
+            p.UnlockedItems(std::move(list));
+            return true;
+        case 3:
+            p.UnlockedItems2(std::move(list));
+            return true;
+        case 4:
+            p.UnlockedItems3(std::move(list));
+            return true;
+        case 5:
+            p.UnlockedItems4(std::move(list));
+            return true;
+        case 6:
+            p.UnlockedItems5(std::move(list));
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/Data.h"
+#include "platform/audio/Sound.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/Preferences.h"
 #include "support/WorldFixture.h"
@@ -30,6 +31,8 @@ protected:
         panel = world().create_object("ItemSelection");
         panel.set_active(false);
         T* s = panel.add_component<T>();
+        if constexpr (std::is_same_v<T, ItemSelectionMain>)
+            s->SelectionSound.name = "selection_music";
         for (int r = 0; r < 5; ++r) {
             SceneObject root = world().create_object("Roster" + std::to_string(r));
             root.set_active(false);
@@ -76,6 +79,7 @@ protected:
         seconds(0.55f);
         return ran;
     }
+    bool world_music_is_off() { return world().service<Sound>().music_clip().name.empty(); }
     std::string stored(const char* key) { return SettingsStore::current().get_string(key, "?"); }
 
     SceneObject panel, game_type, level_screen;
@@ -85,6 +89,8 @@ protected:
 TEST_F(ItemScreen, FreshRobotChallengeShowsPlayOnItemZeroAndLocksTheRest) {
     auto* s = build<ItemSelectionMain>(2);
     EXPECT_EQ(ItemSelectionMain::Instance.get(), s);
+    EXPECT_EQ(world().service<Sound>().music_clip().name, "selection_music");
+    EXPECT_FLOAT_EQ(world().service<Sound>().music_track_volume(), 1.0f);
     EXPECT_EQ(s->shown_item(), 0);
     EXPECT_TRUE(unlocked_face());
     EXPECT_TRUE(s->SelectonType[0].active_self());
@@ -111,7 +117,7 @@ TEST_F(ItemScreen, BrowsingWrapsBothWaysAndASecondTapInsideTheLockIsIgnored) {
 
     ASSERT_TRUE(s->Next->press());
     seconds(0.3f);
-    EXPECT_FALSE(s->Next->press());      // inside the 0.5 s lock
+    EXPECT_FALSE(s->Next->press());  // inside the 0.5 s lock
     EXPECT_FALSE(s->Previous->press());
     EXPECT_EQ(s->shown_item(), 1);
     seconds(0.25f);
@@ -165,7 +171,8 @@ TEST_F(ItemScreen, BikeUnlockChangesOnlyTheBikeList) {
     ASSERT_TRUE(tap(true));
     s->BtnUnLock();
     EXPECT_EQ(stored("unlockedItems2"), "0,2");
-    for (const char* other : {"unlockedItems", "unlockedItems3", "unlockedItems4", "unlockedItems5"})
+    for (const char* other :
+         {"unlockedItems", "unlockedItems3", "unlockedItems4", "unlockedItems5"})
         EXPECT_EQ(stored(other), "0") << other;
     EXPECT_EQ(static_cast<ItemSelectionMain*>(s)->BikeUnlockItems, "0,2");
     EXPECT_EQ(Preferences::Instance().Coins(), 5000 - kPrices[2]);
@@ -233,14 +240,15 @@ struct VariantCase {
 
 template <typename T>
 class ItemScreenVariant : public ItemScreen {};
-using Variants =
-    ::testing::Types<ItemSelectionMain2, ItemSelectionMain3, ItemSelectionMain4, ItemSelectionMain5>;
+using Variants = ::testing::Types<ItemSelectionMain2, ItemSelectionMain3, ItemSelectionMain4,
+                                  ItemSelectionMain5>;
 TYPED_TEST_SUITE(ItemScreenVariant, Variants);
 
 TYPED_TEST(ItemScreenVariant, KeepsOneListLocksLongerAndSwitchesOffTheMainScreen) {
     Preferences::Instance().UnlockedItems("0,4");
     auto* s = this->template build<TypeParam>(3, 5000);
     EXPECT_EQ(TypeParam::Instance.get(), s);
+    EXPECT_TRUE(this->world_music_is_off());
     EXPECT_TRUE(s->SelectonType[1].active_self());
     EXPECT_TRUE(s->SelectonType[1].child(0).active_self());
     EXPECT_EQ(s->ItemsList[3], s->SelectonType[1].child(3));

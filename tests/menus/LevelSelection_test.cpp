@@ -39,7 +39,8 @@ protected:
             s->SelectImg.push_back(make("Select" + n, false));
             s->filedstars.push_back(make("Stars" + n, false));
         }
-        for (int p = 0; p < 5; ++p) s->_levelgroup.push_back(make("Page" + std::to_string(p), p == 0));
+        for (int p = 0; p < 5; ++p)
+            s->_levelgroup.push_back(make("Page" + std::to_string(p), p == 0));
         s->Btn_ActualSelect = make("Play", false);
         s->pleaseWaitPannel = make("PleaseWait", true);
         s->MessagePannel = make("Message", false);

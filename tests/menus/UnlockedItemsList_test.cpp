@@ -15,9 +15,9 @@ TEST(UnlockedItemsList, MembershipIsExactTextOfEachPiece) {
         bool unlocked;
     };
     const Case cases[] = {
-        {"0", 0, true},    {"0", 1, false},   {"0,3,1", 1, true}, {"0,3,1", 2, false},
-        {"0,,3", 0, true}, {"0,,3", 3, true}, {"0,,3", 1, false}, {"", 0, false},
-        {",", 0, false},   {"03", 3, false},  {"0, 3", 3, false}, {"0,3 ", 3, false},
+        {"0", 0, true},    {"0", 1, false},    {"0,3,1", 1, true}, {"0,3,1", 2, false},
+        {"0,,3", 0, true}, {"0,,3", 3, true},  {"0,,3", 1, false}, {"", 0, false},
+        {",", 0, false},   {"03", 3, false},   {"0, 3", 3, false}, {"0,3 ", 3, false},
         {"+3", 3, false},  {"0,12", 1, false}, {"0,12", 12, true}, {"abc", 0, false},
     };
     for (const Case& c : cases)
