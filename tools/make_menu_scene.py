@@ -2,9 +2,8 @@
 """Writes scenes/MainMenu.scene.json, the menu scene (build index 1).
 
 One canvas holds every menu panel; moving between them hides one and shows the next. The
-screens of the later menus (item selection, level selection) start as panels with the object
-names the code looks up ("ItemSelection", "LevelSelectionScroll") and a way back; the coin store
-sits on "Store". Every file written here must pass `mechashift check-scenes`.
+character screen sits on "ItemSelection" and the level screen on "LevelSelectionScroll" (the
+reward relay finds them by those names), the coin store on "Store". Every file written here must pass `mechashift check-scenes`.
 Run: python3 tools/make_menu_scene.py
 """
 import json
@@ -19,6 +18,25 @@ SCRIPT = "MainMenuScript"
 GAME_TYPE = "Canvas/GameType"
 CLICK = "click"
 FREE_ROAM_SCENE = "FreeMode"
+ITEMS = "Canvas/ItemSelection"
+LEVELS = "Canvas/LevelSelectionScroll"
+LEVEL_WAIT = "Canvas/LevelPleaseWait"
+LEVEL_SCENE = "GamePlay"
+TOTAL_LEVELS = 10  # the level scene's totalLevels (tools/make_gameplay_scene.py)
+LEVEL_PAGES = 5
+# The rosters of modes 2 to 6 (roster position 0 first): five characters each, the first one
+# free; the same prices and specification panels for every mode.
+ROSTERS = [
+    ("Robot", ["Vanguard", "Striker", "Titan", "Phantom", "Colossus"]),
+    ("Bike", ["Racer", "Viper", "Bolt", "Nomad", "Fury"]),
+    ("Tank", ["Bulwark", "Rhino", "Anvil", "Mammoth", "Warden"]),
+    ("Jet", ["Falcon", "Hornet", "Raptor", "Condor", "Tempest"]),
+    ("Ship", ["Mariner", "Corsair", "Kraken", "Leviathan", "Trident"]),
+]
+PRICES = [0, 2000, 4000, 6000, 8000]
+SPECS = [  # speed, armour, fire power out of 10
+    (5, 5, 5), (7, 4, 6), (4, 8, 7), (8, 5, 7), (6, 9, 9),
+]
 
 
 def menu_click(name, label, op):
@@ -30,12 +48,6 @@ def game_type_click(name, label, op, active=True):
     if not active:
         b["active"] = False
     return b
-
-
-def switch_click(name, label, show, hide):
-    """A way between two panels through the canvas's ActiveSwitch."""
-    return button(name, label, click(CANVAS, "ActiveSwitch", "ShowChild", show),
-                  click(CANVAS, "ActiveSwitch", "HideChild", hide))
 
 
 def main_menu():
@@ -140,6 +152,120 @@ def game_type():
     return g
 
 
+def item_selection():
+    """The character screen: one roster root per mode, each with its five characters, one
+    specification panel per roster position, the lock, price and unlock widgets and the
+    browse buttons."""
+    def items_click(name, label, op, active=True):
+        b = button(name, label, click(ITEMS, "ItemSelectionMain", op))
+        b["active"] = active
+        return b
+    rosters = obj("Rosters", children=[
+        obj(mode, active=False, children=[
+            text(f"Item{k}", names[k], 36, active=False) for k in range(5)])
+        for mode, names in ROSTERS])
+    specs = obj("Specs", children=[
+        obj(f"Spec{k}", active=k == 0, children=[
+            text("Speed", f"Speed {sp}/10", 20), text("Armour", f"Armour {ar}/10", 20),
+            text("FirePower", f"Fire power {fp}/10", 20)])
+        for k, (sp, ar, fp) in enumerate(SPECS)])
+    p = panel("ItemSelection", [
+        text("Title", "Choose your robot", 40),
+        text("Coins", "0", 24),
+        rosters,
+        specs,
+        text("Lock", "Locked", 22, active=False),
+        obj("PriceBadge", active=False, children=[text("Price", "0", 24)]),
+        items_click("Previous", "<", "btnPrev"),
+        items_click("Next", ">", "btnNext"),
+        items_click("Unlock", "Unlock", "BtnUnLock", active=False),
+        items_click("Play", "Play", "Btnplay"),
+        items_click("Video", "Watch a video: 50 coins", "BtnRewardedVideo"),
+        items_click("RateUs", "Rate us", "btn_Rate_Us"),
+        items_click("Back", "Back", "BtnMianMenu"),
+        text("NoMoney", "Not enough coins", 28, active=False),
+    ])
+    roots = [f"{ITEMS}/Rosters/{mode}" for mode, _ in ROSTERS]
+    p["components"] = [comp(
+        "ItemSelectionMain", SelectonType=roots,
+        SpecsPanel=[f"{ITEMS}/Specs/Spec{k}" for k in range(5)], PricesList=PRICES,
+        AllPlayersOff=roots, GameType=GAME_TYPE, Itemselection=ITEMS, levelselection=LEVELS,
+        Environment="Environment", btnPlay=f"{ITEMS}/Play", btnUnloack=f"{ITEMS}/Unlock",
+        priceImg=f"{ITEMS}/PriceBadge", LockImage=f"{ITEMS}/Lock", noMoney=f"{ITEMS}/NoMoney",
+        Next=f"{ITEMS}/Next", Previous=f"{ITEMS}/Previous", TotalCoins=f"{ITEMS}/Coins",
+        Price=f"{ITEMS}/PriceBadge/Price", buttonClicksound=CLICK, SelectionSound="menu_music",
+        BtnClickClip="click_soft", RewardedCoins=50)]
+    return p
+
+
+def level_path(n):
+    return f"{LEVELS}/Pages/Page{(n - 1) * LEVEL_PAGES // TOTAL_LEVELS}/Level{n}"
+
+
+def level_button(n):
+    """Level n's three faces; the locked and video faces come after the playable one, so they
+    are the ones tapped where the playable face stays on under them."""
+    def levels_click(name, label, op, arg=None):
+        b = button(name, label, click(LEVELS, "LevelSelection", op, arg))
+        b["active"] = False
+        return b
+    return obj(f"Level{n}", children=[
+        text("Select", "[ ]", 30, active=False),
+        levels_click("Play", f"Level {n}", "SelectLevelPress", n),
+        levels_click("Locked", f"Level {n} (locked)", "btnLocked"),
+        levels_click("Video", f"Level {n}: watch a video", "VideoWatched", n),
+        text("Stars", "***", 18, active=False),
+    ])
+
+
+def level_selection():
+    per_page = TOTAL_LEVELS // LEVEL_PAGES
+    pages = obj("Pages", children=[
+        obj(f"Page{p}", active=p == 0, children=[
+            level_button(n) for n in range(p * per_page + 1, (p + 1) * per_page + 1)])
+        for p in range(LEVEL_PAGES)])
+    def levels_click(name, label, op):
+        return button(name, label, click(LEVELS, "LevelSelection", op))
+    go = button("Go", "Play", click(LEVELS, "LevelSelection", "ActualSelectClicked"),
+                click(LEVEL_WAIT, "SceneLoader", "load_scene", LEVEL_SCENE))
+    go["active"] = False
+    p = panel("LevelSelectionScroll", [
+        text("Title", "Choose a level", 40),
+        text("Coins", "0", 24),
+        pages,
+        levels_click("Previous", "<", "ShowPre"),
+        levels_click("Next", ">", "ShowNext"),
+        go,
+        levels_click("Video", "Watch a video: 1000 coins", "BtnRewardedVideo"),
+        levels_click("MoreGames", "More games", "btn_rate_us"),
+        levels_click("Back", "Back", "btn_back"),
+        text("Message", "Finish the level before it first", 26, active=False),
+    ])
+    levels = range(1, TOTAL_LEVELS + 1)
+    p["components"] = [comp(
+        "LevelSelection",
+        BtnLevels=[f"{level_path(n)}/Play" for n in levels],
+        BtnLocked=[f"{level_path(n)}/Locked" for n in levels],
+        BtnVideo=[f"{level_path(n)}/Video" for n in levels],
+        SelectImg=[f"{level_path(n)}/Select" for n in levels],
+        filedstars=[f"{level_path(n)}/Stars" for n in levels],
+        _levelgroup=[f"{LEVELS}/Pages/Page{p}" for p in range(LEVEL_PAGES)],
+        nextbutton=f"{LEVELS}/Next", previousbutton=f"{LEVELS}/Previous",
+        Btn_ActualSelect=f"{LEVELS}/Go", pleaseWaitPannel=LEVEL_WAIT,
+        MessagePannel=f"{LEVELS}/Message", GameTypePannel=GAME_TYPE,
+        levelSelectionPannel=LEVELS, TotalCoins=f"{LEVELS}/Coins", buttonClicksound=CLICK,
+        BtnClickClip="click_soft")]
+    return p
+
+
+def level_please_wait():
+    """The cover the level scene loads under; its loader is started by the level screen's
+    play button."""
+    p = panel("LevelPleaseWait", [text("Title", "Please wait...", 40)])
+    p["components"] = [comp("SceneLoader", loading_screen=LEVEL_WAIT, min_show_s=1)]
+    return p
+
+
 def daily_reward():
     close = button("Close", "Close", click(CANVAS, "DailyRewards", "Close"),
                    click("Canvas/DailyReward/Close", "RewardClose", "SetMMValue"))
@@ -189,10 +315,10 @@ def canvas():
         help_panel(),
         coin_store(),
         game_type(),
-        panel("ItemSelection", [text("Title", "Choose your robot", 40),
-                                switch_click("Back", "Back", "GameType", "ItemSelection")]),
-        panel("LevelSelectionScroll", [text("Title", "Choose a level", 40)]),
+        item_selection(),
+        level_selection(),
         panel("PleaseWait", [text("Title", "Please wait...", 40)]),
+        level_please_wait(),
         panel("ExitPanel", [text("Title", "Quit the game?", 36),
                             menu_click("Yes", "Yes", "btn_Exit_Yes"),
                             menu_click("No", "No", "btn_Exit_No")]),

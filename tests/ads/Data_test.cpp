@@ -1,44 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "ads/Data.h"
+#include "menus/ItemSelectionMain.h"
+#include "menus/LevelSelection.h"
 #include "progress/MyGameManager.h"
+#include "progress/Preferences.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
 
-// Stand-ins for screens that are built later; they carry the real names so the relay finds them
-// exactly as it will find the real ones.
-class ItemSelectionMain : public Behaviour {
-public:
-    int paid = 0;
-    void RewardedCoinsSuccess() { ++paid; }
-    static void describe(Type<ItemSelectionMain>& t) {
-        t.op("RewardedCoinsSuccess", &ItemSelectionMain::RewardedCoinsSuccess);
-    }
-};
-
-class LevelSelection : public Behaviour {
-public:
-    static inline Handle<LevelSelection> Instance;
-    int numToUnlock = 0;
-    std::vector<int> unlocked;
-    void VideoWatched(int Num) {
-        numToUnlock = Num;
-        Data::value = 2;
-    }
-    void OnSuccessWatchVideo() { unlocked.push_back(numToUnlock); }
-    static void describe(Type<LevelSelection>& t) {
-        t.static_field("Instance", &LevelSelection::Instance)
-            .op("OnSuccessWatchVideo", &LevelSelection::OnSuccessWatchVideo);
-    }
-};
-
-MS_REGISTER_TYPE(ItemSelectionMain);
-MS_REGISTER_TYPE(LevelSelection);
-
 namespace {
 
 using DataTest = testing_support::WorldFixture;
+
+// Coins the character screen's video has paid (it pays RewardedCoins each time).
+int paid(const ItemSelectionMain& items) {
+    return Preferences::Instance().Coins() / items.RewardedCoins;
+}
 
 TEST_F(DataTest, ARewardReportedTwiceRunsTheLastCallbackAgain) {
     SceneObject screen = world().create_object("ItemSelection");
@@ -46,7 +24,7 @@ TEST_F(DataTest, ARewardReportedTwiceRunsTheLastCallbackAgain) {
     Data::value = 1;
     Data::RewardedAdWatched();
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 2);
+    EXPECT_EQ(paid(*items), 2);
     EXPECT_EQ(Data::value, 1);
 }
 
@@ -56,7 +34,7 @@ TEST_F(DataTest, NoRequestOrAnUnknownCodePaysNothing) {
         Data::value = code;
         Data::RewardedAdWatched();
     }
-    EXPECT_EQ(items->paid, 0);
+    EXPECT_EQ(paid(*items), 0);
     EXPECT_EQ(log_.count(LogLevel::Error), 0);
 }
 
@@ -66,19 +44,21 @@ TEST_F(DataTest, AnInactiveScreenFoundByNamePaysNothing) {
     screen.set_active(false);
     Data::value = 1;
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 0);
+    EXPECT_EQ(paid(*items), 0);
     screen.set_active(true);
     Data::RewardedAdWatched();
-    EXPECT_EQ(items->paid, 1);
+    EXPECT_EQ(paid(*items), 1);
 }
 
 TEST_F(DataTest, LevelUnlockVideoPaysTheLevelStoredWithTheLatestRequest) {
+    Preferences::Instance().GameMode(2);
     SceneObject scroll = world().create_object("LevelSelectionScroll");
     auto* levels = scroll.add_component<LevelSelection>();
+    for (int k = 0; k < 8; ++k) levels->BtnLevels.push_back(world().create_object("Level"));
     levels->VideoWatched(4);
     levels->VideoWatched(6);
     Data::RewardedAdWatched();
-    EXPECT_EQ(levels->unlocked, (std::vector<int>{6}));
+    EXPECT_EQ(Preferences::Instance().LevelUnlock(), 6);
 }
 
 TEST_F(DataTest, SingleInstanceReceiversAndMissingOnesAreDroppedQuietly) {
