@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/AutoplayBot.h"
+#include "app/MenuWalker.h"
 #include "platform/core/World.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
@@ -78,6 +79,11 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
     out << line;
     out << "data folder  " << run.data().path().string()
         << (run.data().temporary() ? " (temporary, removed)" : "") << "\n";
+    if (o.from_menu) {
+        out << "taps         " << r.taps.size() << "\n";
+        for (const std::string& t : r.taps) out << "  " << t << "\n";
+        out << "back in menu " << (r.back_in_menu ? "yes" : "no") << "\n";
+    }
     if (o.run.hash) {
         std::snprintf(line, sizeof line, "run hash     %016llx\n",
                       static_cast<unsigned long long>(r.hash));
@@ -94,7 +100,75 @@ BotSettings bot_settings(const PlayOptions& o) {
     return s;
 }
 
+namespace {
+
+// The whole path from the splash: the walker taps through the menus, the bot plays, the end
+// panel's main-menu button brings the player back.
+int run_from_menu(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
+    std::string error;
+    std::unique_ptr<HeadlessRun> run = HeadlessRun::start(o.run, error);
+    if (!run) {
+        err << "mechashift play: " << error << "\n";
+        return 2;
+    }
+    Preferences& p = Preferences::Instance();
+    PlayReport r;
+    const Unlock* unlock = unlock_of(o.mode);
+    r.coins_before = p.Coins();
+    if (unlock) r.unlock_key = unlock->key, r.unlock_before = (p.*unlock->get)();
+    if (run->load("Splash", error) != HeadlessRun::LoadOutcome::Loaded) {
+        err << "mechashift play: " << error << "\n";
+        return 2;
+    }
+    World& world = run->world();
+    MenuWalker walker(world, o.mode, o.level, o.character, bot_settings(o));
+    int rc = 0;
+    bool recorded = false;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (walker.state() == MenuWalker::State::Walking) {
+        walker.think();
+        if (!recorded && walker.level_ended() && ended(r)) {
+            // The level's figures as its end panel showed them.
+            recorded = true;
+            r.game_time_s = world.clock().time_since_level_load();
+            r.score = p.Score();
+            r.target = MyGameManager::Instance ? MyGameManager::Instance->ActualTarget : 0;
+            r.kills = walker.bot() ? walker.bot()->kills() : 0;
+        }
+        const HeadlessRun::Stop stop = run->step();
+        if (stop == HeadlessRun::Stop::Quit) {
+            r.detail = "the game asked to quit";
+            break;
+        }
+        if (stop == HeadlessRun::Stop::TimeLimit) {
+            r.detail = "not back in the menu after " + std::to_string(static_cast<long>(o.run.limit_s)) +
+                       " s of simulated time; stopped";
+            rc = 3;
+            break;
+        }
+    }
+    if (walker.state() == MenuWalker::State::Stuck) {
+        r.detail = "stuck: " + walker.problem();
+        rc = 1;
+    }
+    r.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.coins_after = p.Coins();
+    if (unlock) r.unlock_after = (p.*unlock->get)();
+    r.frames = run->frames();
+    r.simulated_s = run->simulated_s();
+    r.hash = run->run_hash();
+    r.taps = walker.taps();
+    r.back_in_menu = walker.state() == MenuWalker::State::Done;
+    print(out, o, r, *run);
+    if (rc != 0) err << "mechashift play: " << r.detail << "\n";
+    if (report_out) *report_out = r;
+    return rc;
+}
+
+}  // namespace
+
 int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
+    if (o.from_menu) return run_from_menu(o, out, err, report_out);
     std::string error;
     std::unique_ptr<HeadlessRun> run = HeadlessRun::start(o.run, error);
     if (!run) {

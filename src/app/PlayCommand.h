@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/HeadlessRun.h"
@@ -17,6 +18,8 @@ struct PlayOptions {
     int character = 1;
     std::string scene = "GamePlay";
     bool touch = false;  // the bot plays only through the on-screen controls
+    /// Start at the splash and tap through the menus into the level, then back to the menu.
+    bool from_menu = false;
     RunSetup run;  // scenes folder, data folder, seed, dt, time limit, hash
 };
 
@@ -34,6 +37,8 @@ struct PlayReport {
     double simulated_s = 0.0;
     double wall_s = 0.0;
     uint64_t hash = 0;
+    std::vector<std::string> taps;  // from the menu: every button tapped, in order
+    bool back_in_menu = false;      // from the menu: the walk ended on the main menu again
 };
 
 /// Exit codes of `mechashift play`: 0 the level ran to an end (or the game quit), 2 bad

@@ -289,6 +289,10 @@ int main(int argc, char** argv) {
     play->add_flag("--touch", po.touch,
                    "The bot plays only through the on-screen joystick and buttons")
         ->needs(autoplay_flag);
+    auto* from_menu_flag =
+        play->add_flag("--from-menu", po.from_menu,
+                       "Start at the splash and tap through the menus into the level and back")
+            ->needs(autoplay_flag);
     play->add_option("--seed", setup.seed, "Seed of the run's random numbers")->check(kUnsigned64);
     play->add_option("--dt", setup.dt_s, "Seconds per frame (default 1/60)")
         ->check(kFinite)
@@ -297,8 +301,9 @@ int main(int argc, char** argv) {
                      "Data folder (default: a fresh temporary folder when autoplaying)");
     play->add_option("--scene", po.scene, "Level scene: a build-list name or a scene file")
         ->capture_default_str();
-    play->add_flag("--window", window, "Play in a window instead of headless");
+    auto* window_flag = play->add_flag("--window", window, "Play in a window instead of headless");
     play->add_flag("--hash", hash, "Print a digest of every frame's state");
+    from_menu_flag->excludes(window_flag);  // the walk is headless: a window has its own player
 
     // A scripted window, on the no-command start and on play: render N frames, save the last.
     std::string screenshot_flag;

@@ -225,4 +225,51 @@ TEST(Play, TouchBotWinsLevelOneOfEveryMode) {
     platform::Log::set_stderr(true);
 }
 
+// The whole path a new player takes: from the splash, by taps alone, into level 1 and back.
+TEST(Play, FromTheMenuAFreshInstallTapsItsWayIntoTheLevelAndBack) {
+    platform::Log::set_stderr(false);
+    PlayOptions o;
+    o.from_menu = true;
+    o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+    o.run.dt_s = 0.1f;
+    std::ostringstream out, err;
+    PlayReport r;
+    EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str() << out.str();
+    EXPECT_EQ(r.outcome, "level complete");
+    EXPECT_TRUE(r.back_in_menu);
+    const std::vector<std::string> expected = {
+        "Canvas/DailyReward/Claim",       "Canvas/DailyReward/Close",
+        "Canvas/MainMenu/Play",           "Canvas/GameType/Challenge",
+        "Canvas/ItemSelection/Play",      "Canvas/LevelSelectionScroll/Pages/Page0/Level1/Play",
+        "Canvas/LevelSelectionScroll/Go", "Canvas/LevelComplete/MainMenu"};
+    EXPECT_EQ(r.taps, expected);
+    EXPECT_EQ(r.coins_after, 1000 + 500) << "the first day's prize, then the level's reward";
+    EXPECT_EQ(r.unlock_after, 2);
+    EXPECT_NE(out.str().find("back in menu yes"), std::string::npos);
+    platform::Log::set_stderr(true);
+}
+
+TEST(Play, FromTheMenuALockedChoiceStopsWithItsReason) {
+    platform::Log::set_stderr(false);
+    const struct {
+        int level, character;
+        const char* reason;
+    } cases[] = {{3, 1, "level 3 is locked"},
+                 {1, 3, "character 3 is locked and the coins do not reach its price"}};
+    for (const auto& c : cases) {
+        PlayOptions o;
+        o.from_menu = true;
+        o.level = c.level;
+        o.character = c.character;
+        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+        o.run.dt_s = 0.1f;
+        std::ostringstream out, err;
+        PlayReport r;
+        EXPECT_EQ(run_play(o, out, err, &r), 1) << c.reason;
+        EXPECT_EQ(r.detail, std::string("stuck: ") + c.reason);
+        EXPECT_FALSE(r.back_in_menu);
+    }
+    platform::Log::set_stderr(true);
+}
+
 }  // namespace
