@@ -39,11 +39,18 @@ void guarded(const char* what, F&& f) {
 
 void AdNetworkA::describe(Type<AdNetworkA>& t) {
     t.static_field("bannerID", &AdNetworkA::bannerID)
+        .static_field("interstitialID", &AdNetworkA::interstitialID)
+        .static_field("rewardedAdID", &AdNetworkA::rewardedAdID)
+        .static_field("appId", &AdNetworkA::appId)
+        .static_field("bannerSize", &AdNetworkA::bannerSize)
+        .static_field("bannerPosition", &AdNetworkA::bannerPosition)
+        .static_op("RequestInterstitial", &AdNetworkA::RequestInterstitial)
         .static_op("RequestBanner", &AdNetworkA::RequestBanner)
         .static_op("HideBanner", &AdNetworkA::HideBanner)
         .static_op("DestroyBanner", &AdNetworkA::DestroyBanner)
         .reset([] {
             bannerView = {};
+            interstitial = {};
             adSize = {};
             adPosition = AdPosition::Bottom;
         });
@@ -80,6 +87,49 @@ void AdNetworkA::DestroyBanner() {
     AdSdkA* a = sdk();
     if (a && bannerView) guarded("destroying the banner", [&] { a->destroy_banner(bannerView); });
     bannerView = {};
+}
+
+void AdNetworkA::RequestInterstitial() {
+    AdSdkA* a = sdk();
+    if (!a) return;
+    if (interstitialID.empty())
+        interstitialID = World::current()->service<App>().config().ad_network(AdNetwork::A).interstitial;
+    guarded("the interstitial request", [&] {
+        if (interstitial) a->destroy_interstitial(interstitial);
+        interstitial = a->create_interstitial(
+            interstitialID,
+            {.loaded = [] { log_info("HandleInterstitialLoaded event received."); },
+             .failed_to_load =
+                 [](const std::string& m) {
+                     log_info("HandleInterstitialFailedToLoad event received with message: ", m);
+                 },
+             .opening = [] { log_info("HandleInterstitialOpened event received"); },
+             .closed =
+                 [] {
+                     RequestInterstitial();
+                     log_info("HandleInterstitialClosed event received");
+                 },
+             .left_application =
+                 [] { log_info("HandleInterstitialLeftApplication event received"); }});
+        a->load_interstitial(interstitial, standard_request());
+    });
+}
+
+bool AdNetworkA::IsInterstitialReady() {
+    // Network A stays off on these devices: nothing is ever loaded, nothing is asked of it.
+    if (AdsIds_Zorv::IsHuwaieDevice) return false;
+    AdSdkA* a = sdk();
+    if (!a) return false;
+    if (interstitial && a->is_interstitial_loaded(interstitial)) return true;
+    RequestInterstitial();
+    return false;
+}
+
+void AdNetworkA::ShowInterstitial() {
+    AdSdkA* a = sdk();
+    if (!a || !interstitial) return;
+    a->show_interstitial(interstitial);
+    RequestInterstitial();
 }
 
 MS_REGISTER_TYPE(AdNetworkA);
