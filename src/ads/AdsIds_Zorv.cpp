@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ads/AdNetworkA.h"
+#include "ads/AdNetworkB.h"
 #include "platform/adsdk/AdSdkC.h"
 #include "platform/app/App.h"
 #include "platform/app/RemoteSettings.h"
@@ -82,6 +83,7 @@ void AdsIds_Zorv::hand_over_ids() {
     AdNetworkA::bannerID = networkABanner;
     AdNetworkA::interstitialID = networkAInterstitial;
     AdNetworkA::rewardedAdID = networkARewarded;
+    AdNetworkB::sdkKey = networkBSdkKey;
     try {
         world().service<AdSdkC>().initialize(networkCGameId, false);
     } catch (const std::exception& e) {
