@@ -8,6 +8,8 @@ using namespace platform;
 
 void CheckInternetPing_Corvane::describe(Type<CheckInternetPing_Corvane>& t) {
     t.field("timeOut", &CheckInternetPing_Corvane::timeOut)
+        .field("tempTime", &CheckInternetPing_Corvane::tempTime)
+        .field("busy", &CheckInternetPing_Corvane::busy)
         .static_field("_instance", &CheckInternetPing_Corvane::_instance);
 }
 
