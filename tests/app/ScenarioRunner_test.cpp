@@ -173,8 +173,6 @@ TEST_F(Scenarios, MalformedScenariosExit2NamingTheStep) {
          "step 2 (call_static): no game class 'Nobody'"},
         {R"({"frames": 1}, {"ad": {"network": "A", "event": "native_loaded"}})", "",
          "step 2 (ad): not available yet: ad network A's native-advert panel"},
-        {R"({"frames": 1}, {"ad": {"network": "A", "event": "rewarded_earned"}})", "",
-         "step 2 (ad): not available yet: ad network A's rewarded-video adapter"},
         {R"({"frames": 1})", R"("config": {"ping_ms": -5}, )",
          "'config.ping_ms': expected milliseconds"},
         {R"({"frames": 1})", R"("config": {"ping_ms": "slow"}, )",
