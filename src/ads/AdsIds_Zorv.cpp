@@ -6,6 +6,7 @@
 
 #include "ads/AdNetworkA.h"
 #include "ads/AdNetworkB.h"
+#include "ads/Native_AdsController.h"
 #include "platform/adsdk/AdSdkC.h"
 #include "platform/app/App.h"
 #include "platform/app/RemoteSettings.h"
@@ -84,6 +85,7 @@ void AdsIds_Zorv::hand_over_ids() {
     AdNetworkA::interstitialID = networkAInterstitial;
     AdNetworkA::rewardedAdID = networkARewarded;
     AdNetworkB::sdkKey = networkBSdkKey;
+    Native_AdsController::nativeAdsID = networkANative;
     try {
         world().service<AdSdkC>().initialize(networkCGameId, false);
     } catch (const std::exception& e) {
