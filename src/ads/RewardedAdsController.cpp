@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/AdNetworkA.h"
 #include "ads/AdsIds_Zorv.h"
 #include "ads/Data.h"
 #include "platform/adsdk/AdSdkB.h"
@@ -16,7 +17,8 @@ constexpr const char* kRewardedPlacement = "rewardedVideo";
 
 void RewardedAdsController::describe(Type<RewardedAdsController>& t) {
     t.static_field("Instance", &RewardedAdsController::Instance)
-        .op("ShowRewardedAd", &RewardedAdsController::ShowRewardedAd);
+        .op("ShowRewardedAd", &RewardedAdsController::ShowRewardedAd)
+        .op("ShowRewarded", &RewardedAdsController::ShowRewarded);
 }
 
 void RewardedAdsController::on_create() {
@@ -30,8 +32,13 @@ void RewardedAdsController::request_video(int code) {
 }
 
 void RewardedAdsController::ShowRewardedAd() {
-    // Network A's rewarded video joins this list with the ad adapters.
     try {
+        AdSdkA& a = world().service<AdSdkA>();
+        if (!AdsIds_Zorv::IsHuwaieDevice && AdNetworkA::rewardedAd &&
+            a.is_rewarded_loaded(AdNetworkA::rewardedAd)) {
+            AdNetworkA::ShowRewardedNetworkA();
+            return;
+        }
         AdSdkC& c = world().service<AdSdkC>();
         if (c.is_ready(kRewardedPlacement)) {
             Handle<RewardedAdsController> self(this);
@@ -44,6 +51,14 @@ void RewardedAdsController::ShowRewardedAd() {
         if (b.is_rewarded_interstitial_ready()) b.show_rewarded_interstitial();
     } catch (const std::exception& e) {
         log_error("RewardedAdsController: showing a rewarded video failed: ", e.what());
+    }
+}
+
+void RewardedAdsController::ShowRewarded() {
+    try {
+        AdNetworkA::ShowRewardedNetworkA();
+    } catch (const std::exception& e) {
+        log_error("RewardedAdsController: showing network A's rewarded video failed: ", e.what());
     }
 }
 

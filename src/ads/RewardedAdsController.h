@@ -12,6 +12,8 @@ public:
     void on_create() override;
     /// Shows a rewarded video from the first network that has one ready; nothing otherwise.
     void ShowRewardedAd();
+    /// Network A's rewarded video only.
+    void ShowRewarded();
     /// A screen's request: stores its reward code for the relay (Data::value), then shows a
     /// video through the live controller, if there is one.
     static void request_video(int code);

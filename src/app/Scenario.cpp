@@ -166,9 +166,15 @@ bool read_config(const Json& j, Scenario& out, std::string& error) {
                 "expected \"reachable\", \"carrier\" or \"none\", got " + v.dump());
         out.network = s;
     }
-    if (j.contains("ping_ms") && !has_type("CheckInternetPing_Corvane"))
-        return Reader{error, "'config.ping_ms'"}.fail(
-            "not available yet: the connectivity checker that pings is not built");
+    if (j.contains("ping_ms")) {
+        const Json& v = j["ping_ms"];
+        const bool ms = v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 1000000;
+        if (!ms && v != "silent" && v != "unreachable")
+            return Reader{error, "'config.ping_ms'"}.fail(
+                "expected milliseconds (0 to 999999), \"silent\" or \"unreachable\", got " +
+                v.dump());
+        out.ping_ms = v;
+    }
     if (j.contains("remote")) {
         if (!j["remote"].is_object())
             return Reader{error, "'config.remote'"}.fail(std::string("expected an object, got ") +

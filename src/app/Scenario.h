@@ -98,6 +98,7 @@ struct Scenario {
 
     Json settings = Json::object();  // settings-store key -> int, float or text
     std::optional<std::string> network;
+    std::optional<Json> ping_ms;  // milliseconds, "silent" or "unreachable"
     std::optional<Json> remote;
     std::optional<Json> ads;
     std::optional<std::string> device_model;

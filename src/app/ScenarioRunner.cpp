@@ -185,8 +185,12 @@ int ScenarioRunner::execute(const Scenario& s, const std::filesystem::path& base
                                    s.device_model ? &*s.device_model : nullptr, error))
             return malformed(error);
     }
-    if (s.network) {
-        if (!world.service<Network>().configure_simulation(Json{{"network", *s.network}}, error))
+    {
+        // A scenario never reaches the device's real network: reachable with a 40 ms ping unless
+        // it says otherwise.
+        Json net{{"network", s.network.value_or("reachable")}, {"ping_ms", 40}};
+        if (s.ping_ms) net["ping_ms"] = *s.ping_ms;
+        if (!world.service<Network>().configure_simulation(net, error))
             return malformed("'config.network': " + error);
     }
     if (s.ads) {
