@@ -25,7 +25,7 @@ LEVEL_SCENE = "GamePlay"
 TOTAL_LEVELS = 10  # the level scene's totalLevels (tools/make_gameplay_scene.py)
 LEVEL_PAGES = 5
 # The rosters of modes 2 to 6 (roster position 0 first): five characters each, the first one
-# free; the same prices and specification panels for every mode.
+# free; the same prices and stats panels for every mode.
 ROSTERS = [
     ("Robot", ["Vanguard", "Striker", "Titan", "Phantom", "Colossus"]),
     ("Bike", ["Racer", "Viper", "Bolt", "Nomad", "Fury"]),
@@ -154,7 +154,7 @@ def game_type():
 
 def item_selection():
     """The character screen: one roster root per mode, each with its five characters, one
-    specification panel per roster position, the lock, price and unlock widgets and the
+    stats panel per roster position, the lock, price and unlock widgets and the
     browse buttons."""
     def items_click(name, label, op, active=True):
         b = button(name, label, click(ITEMS, "ItemSelectionMain", op))

@@ -92,6 +92,24 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
     out.flush();
 }
 
+// Runs one frame; false when the run stops there: the game asked to quit, or the time limit
+// passed (rc 3, `unfinished` says what was not reached).
+bool next_frame(HeadlessRun& run, const PlayOptions& o, const char* unfinished, PlayReport& r,
+                int& rc) {
+    const HeadlessRun::Stop stop = run.step();
+    if (stop == HeadlessRun::Stop::Quit) {
+        r.detail = "the game asked to quit";
+        return false;
+    }
+    if (stop == HeadlessRun::Stop::TimeLimit) {
+        r.detail = std::string(unfinished) + " after " +
+                   std::to_string(static_cast<long>(o.run.limit_s)) + " s of simulated time; stopped";
+        rc = 3;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BotSettings bot_settings(const PlayOptions& o) {
@@ -135,17 +153,7 @@ int run_from_menu(const PlayOptions& o, std::ostream& out, std::ostream& err, Pl
             r.target = MyGameManager::Instance ? MyGameManager::Instance->ActualTarget : 0;
             r.kills = walker.bot() ? walker.bot()->kills() : 0;
         }
-        const HeadlessRun::Stop stop = run->step();
-        if (stop == HeadlessRun::Stop::Quit) {
-            r.detail = "the game asked to quit";
-            break;
-        }
-        if (stop == HeadlessRun::Stop::TimeLimit) {
-            r.detail = "not back in the menu after " + std::to_string(static_cast<long>(o.run.limit_s)) +
-                       " s of simulated time; stopped";
-            rc = 3;
-            break;
-        }
+        if (!next_frame(*run, o, "not back in the menu", r, rc)) break;
     }
     if (walker.state() == MenuWalker::State::Stuck) {
         r.detail = "stuck: " + walker.problem();
@@ -213,17 +221,7 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
     const auto t0 = std::chrono::steady_clock::now();
     while (!ended(r)) {
         bot.think();
-        const HeadlessRun::Stop stop = run->step();
-        if (stop == HeadlessRun::Stop::Quit) {
-            r.detail = "the game asked to quit";
-            break;
-        }
-        if (stop == HeadlessRun::Stop::TimeLimit) {
-            r.detail = "not ended after " + std::to_string(static_cast<long>(o.run.limit_s)) +
-                       " s of simulated time; stopped";
-            rc = 3;
-            break;
-        }
+        if (!next_frame(*run, o, "not ended", r, rc)) break;
     }
     r.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.game_time_s = world.clock().time_since_level_load();

@@ -126,7 +126,7 @@ void ItemSelectionScreen::on_enable() {
         SelectionToOpen(_curmode);
         i = 0;
         // The screen opens on item 0, which is always unlocked: the lock, price and unlock
-        // button and the specification panel of the item shown when it was left go with it.
+        // button and the stats panel of the item shown when it was left go with it.
         for (int k = 0; k < static_cast<int>(SpecsPanel.size()); ++k)
             SpecsPanel[k].set_active(k == 0);
         if (const std::optional<std::string> list = unlock_list(_curmode))

@@ -1,6 +1,6 @@
 #pragma once
 // The character screen of modes 2 to 6: the mode's roster of five, shown one at a time with its
-// specification panel, browsed with next and previous. A locked character shows its lock, its
+// stats panel, browsed with next and previous. A locked character shows its lock, its
 // coin price and the unlock button; an unlocked one the play button, which stores the choice
 // and opens the level screen. Its object must be named "ItemSelection": the reward relay pays
 // the coin video (reward code 1) through the ItemSelectionMain there.

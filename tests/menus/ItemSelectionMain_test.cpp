@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPrices[] = {0, 500, 1200, 2500, 4000};
 
-// The screen on a tiny scene: five rosters of five, specification panels, the lock widgets and
+// The screen on a tiny scene: five rosters of five, stats panels, the lock widgets and
 // browse buttons that press through to the screen as a player's taps would.
 class ItemScreen : public testing_support::WorldFixture {
 protected:
