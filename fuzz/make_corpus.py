@@ -207,6 +207,23 @@ def png_seeds():
     return blobs
 
 
+def promo_descriptor_seeds():
+    """Descriptors as a promotion server sends them: several apps, the app's own id, bad ids."""
+    def app(i, app_id=None):
+        return {"AppTitle": "Game %d" % i, "IconUrl": "https://cdn.example.com/icon%d.png" % i,
+                "Id": app_id or "com.example.game%d" % i}
+    docs = [
+        {"Version": 1, "AppsList-Android": [app(0), app(1), app(2)]},
+        {"Version": 7, "AppsList-Android": [app(0, "com.mechashift.game"), app(1)],
+         "AppsList-iOS": [app(2)]},
+        {"Version": 2, "AppsList-Android": [app(0, "com.example.a&evil=1"), app(1, "")]},
+        {"Version": 3, "AppsList-Android": []},
+        {"Version": 2147483647, "AppsList-Android": [app(5)]},
+    ]
+    blobs = [dumps(d) for d in docs] + [b'{"Version": 1, "AppsList-Andr', b"[]", b"{}"]
+    return blobs, docs
+
+
 def main():
     counts = {}
     for target, make, extra in (
@@ -214,6 +231,7 @@ def main():
         ("template", template_seeds, ()),
         ("scenario", scenario_seeds, ()),
         ("deployment_config", deployment_seeds, ()),
+        ("promo_descriptor", promo_descriptor_seeds, ()),
     ):
         blobs, docs = make()
         counts[target] = write_seeds(target, blobs)

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(png deployment_config scenario scene template)
+targets=(png deployment_config scenario scene template promo_descriptor)
 if [[ $# -lt 1 || $1 == -h || $1 == --help ]]; then
   sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
