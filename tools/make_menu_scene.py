@@ -164,8 +164,8 @@ def item_selection():
         obj(mode, active=False, children=[
             text(f"Item{k}", names[k], 36, active=False) for k in range(5)])
         for mode, names in ROSTERS])
-    specs = obj("Specs", children=[
-        obj(f"Spec{k}", active=k == 0, children=[
+    stats = obj("Stats", children=[
+        obj(f"Stats{k}", active=k == 0, children=[
             text("Speed", f"Speed {sp}/10", 20), text("Armour", f"Armour {ar}/10", 20),
             text("FirePower", f"Fire power {fp}/10", 20)])
         for k, (sp, ar, fp) in enumerate(SPECS)])
@@ -173,7 +173,7 @@ def item_selection():
         text("Title", "Choose your robot", 40),
         text("Coins", "0", 24),
         rosters,
-        specs,
+        stats,
         text("Lock", "Locked", 22, active=False),
         obj("PriceBadge", active=False, children=[text("Price", "0", 24)]),
         items_click("Previous", "<", "btnPrev"),
@@ -188,7 +188,7 @@ def item_selection():
     roots = [f"{ITEMS}/Rosters/{mode}" for mode, _ in ROSTERS]
     p["components"] = [comp(
         "ItemSelectionMain", SelectonType=roots,
-        SpecsPanel=[f"{ITEMS}/Specs/Spec{k}" for k in range(5)], PricesList=PRICES,
+        SpecsPanel=[f"{ITEMS}/Stats/Stats{k}" for k in range(5)], PricesList=PRICES,
         AllPlayersOff=roots, GameType=GAME_TYPE, Itemselection=ITEMS, levelselection=LEVELS,
         Environment="Environment", btnPlay=f"{ITEMS}/Play", btnUnloack=f"{ITEMS}/Unlock",
         priceImg=f"{ITEMS}/PriceBadge", LockImage=f"{ITEMS}/Lock", noMoney=f"{ITEMS}/NoMoney",

@@ -40,9 +40,9 @@ protected:
                 world().create_object("Item" + std::to_string(k), root).set_active(false);
             s->SelectonType.push_back(root);
             s->AllPlayersOff.push_back(root);
-            SceneObject spec = world().create_object("Spec" + std::to_string(r));
-            spec.set_active(r == 0);
-            s->SpecsPanel.push_back(spec);
+            SceneObject stats = world().create_object("Stats" + std::to_string(r));
+            stats.set_active(r == 0);
+            s->SpecsPanel.push_back(stats);
         }
         s->PricesList.assign(std::begin(kPrices), std::end(kPrices));
         s->GameType = game_type;

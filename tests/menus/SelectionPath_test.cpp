@@ -27,7 +27,7 @@ TEST_F(SelectionPath, GameTypeCharacterLevelThenTheLevelSceneLoads) {
     ASSERT_TRUE(press("Canvas/ItemSelection/Next"));
     seconds(0.6f);
     EXPECT_TRUE(shown("Canvas/ItemSelection/Rosters/Bike/Item1"));
-    EXPECT_TRUE(shown("Canvas/ItemSelection/Specs/Spec1"));
+    EXPECT_TRUE(shown("Canvas/ItemSelection/Stats/Stats1"));
     EXPECT_TRUE(shown("Canvas/ItemSelection/Lock"));
     EXPECT_EQ(text_of("Canvas/ItemSelection/PriceBadge/Price"), "2000");
     ASSERT_TRUE(press("Canvas/ItemSelection/Unlock"));
