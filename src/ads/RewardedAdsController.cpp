@@ -62,11 +62,10 @@ void RewardedAdsController::ShowRewarded() {
     }
 }
 
-void RewardedAdsController::HandleShowResult(AdShowResult result) {
+void RewardedAdsController::log_show_result(AdShowResult result) {
     switch (result) {
         case AdShowResult::Finished:
             log_info("The ad was successfully shown.");
-            Data::RewardedAdWatched();
             break;
         case AdShowResult::Skipped:
             log_info("The ad was skipped before reaching the end.");
@@ -75,6 +74,11 @@ void RewardedAdsController::HandleShowResult(AdShowResult result) {
             log_error("The ad failed to be shown.");
             break;
     }
+}
+
+void RewardedAdsController::HandleShowResult(AdShowResult result) {
+    log_show_result(result);
+    if (result == AdShowResult::Finished) Data::RewardedAdWatched();
 }
 
 MS_REGISTER_TYPE(RewardedAdsController);

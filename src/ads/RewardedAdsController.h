@@ -17,6 +17,8 @@ public:
     /// A screen's request: stores its reward code for the relay (Data::value), then shows a
     /// video through the live controller, if there is one.
     static void request_video(int code);
+    /// The log line of a shown video's result (watched, skipped, failed).
+    static void log_show_result(platform::AdShowResult result);
     /// Ad network C's result of a shown video.
     void HandleShowResult(platform::AdShowResult result);
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/AdNetworkA.h"
+#include "ads/RewardedAdsController.h"
 #include "platform/adsdk/AdSdkB.h"
 #include "platform/adsdk/AdSdkC.h"
 #include "platform/core/Log.h"
@@ -75,19 +76,8 @@ void Test_AdsCaller::ShowNetworkCRewarded() {
     guarded("network C's rewarded video", [&] {
         AdSdkC& c = world().service<AdSdkC>();
         if (!c.is_ready("rewardedVideo")) return;
-        c.show("rewardedVideo", [](AdShowResult result) {
-            switch (result) {
-                case AdShowResult::Finished:
-                    log_info("The ad was successfully shown.");
-                    break;
-                case AdShowResult::Skipped:
-                    log_info("The ad was skipped before reaching the end.");
-                    break;
-                case AdShowResult::Failed:
-                    log_error("The ad failed to be shown.");
-                    break;
-            }
-        });
+        // The test screen only reports; it pays nothing.
+        c.show("rewardedVideo", &RewardedAdsController::log_show_result);
     });
 }
 

@@ -103,7 +103,8 @@ bool next_frame(HeadlessRun& run, const PlayOptions& o, const char* unfinished, 
     }
     if (stop == HeadlessRun::Stop::TimeLimit) {
         r.detail = std::string(unfinished) + " after " +
-                   std::to_string(static_cast<long>(o.run.limit_s)) + " s of simulated time; stopped";
+                   std::to_string(static_cast<long>(o.run.limit_s)) +
+                   " s of simulated time; stopped";
         rc = 3;
         return false;
     }
@@ -122,13 +123,9 @@ namespace {
 
 // The whole path from the splash: the walker taps through the menus, the bot plays, the end
 // panel's main-menu button brings the player back.
-int run_from_menu(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
+int run_from_menu(const PlayOptions& o, std::unique_ptr<HeadlessRun> run, std::ostream& out,
+                  std::ostream& err, PlayReport* report_out) {
     std::string error;
-    std::unique_ptr<HeadlessRun> run = HeadlessRun::start(o.run, error);
-    if (!run) {
-        err << "mechashift play: " << error << "\n";
-        return 2;
-    }
     Preferences& p = Preferences::Instance();
     PlayReport r;
     const Unlock* unlock = unlock_of(o.mode);
@@ -176,13 +173,13 @@ int run_from_menu(const PlayOptions& o, std::ostream& out, std::ostream& err, Pl
 }  // namespace
 
 int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayReport* report_out) {
-    if (o.from_menu) return run_from_menu(o, out, err, report_out);
     std::string error;
     std::unique_ptr<HeadlessRun> run = HeadlessRun::start(o.run, error);
     if (!run) {
         err << "mechashift play: " << error << "\n";
         return 2;
     }
+    if (o.from_menu) return run_from_menu(o, std::move(run), out, err, report_out);
     // Play starts the level directly, whatever the record has unlocked.
     Preferences& p = Preferences::Instance();
     p.GameMode(o.mode);

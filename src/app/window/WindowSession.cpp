@@ -503,10 +503,8 @@ void WindowSession::draw() {
     renderer_->end_frame();
 }
 
-void WindowSession::draw_loading(const std::string& what, float progress) {
+float WindowSession::begin_plain_screen() {
     refresh_size();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    const float s = std::max(0.5f, h / 720.0f);
     gl.Viewport(0, 0, width_, height_);
     gl.ClearColor(0.06f, 0.07f, 0.10f, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -514,7 +512,14 @@ void WindowSession::draw_loading(const std::string& what, float progress) {
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     sprites_->begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f));
+    return std::max(0.5f, h / 720.0f);
+}
+
+void WindowSession::draw_loading(const std::string& what, float progress) {
+    const float s = begin_plain_screen();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const float bw = 420.0f * s, bh = 14.0f * s, bx = (w - bw) * 0.5f, by = h * 0.5f;
     sprites_->rect(sprites_->white(), bx, by, bw, bh, Vec4(1.0f, 1.0f, 1.0f, 0.15f));
     sprites_->rect(sprites_->white(), bx, by, bw * std::clamp(progress, 0.0f, 1.0f), bh,
@@ -535,15 +540,8 @@ void WindowSession::show_notice(const std::string& text) {
     const std::string second = cut == std::string::npos ? std::string() : text.substr(cut + 2);
     const Uint32 until = SDL_GetTicks() + (o_.frames > 0 ? 0 : kShow_ms);
     for (bool done = false; !done;) {
-        refresh_size();
+        const float s = begin_plain_screen();
         const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-        const float s = std::max(0.5f, h / 720.0f);
-        gl.Viewport(0, 0, width_, height_);
-        gl.ClearColor(0.06f, 0.07f, 0.10f, 1.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        sprites_->begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f));
         const int px = static_cast<int>(std::lround(20 * s));
         painter_->text(*sprites_, first, px, {0.0f, h * 0.5f - 40.0f * s, w, 30.0f * s},
                        TextAnchor::MiddleCenter, Vec4(1.0f, 0.8f, 0.4f, 1.0f));

@@ -77,6 +77,9 @@ private:
     void update_movement_axes();
     void set_fire(bool mouse, bool held);
     void draw();
+    /// Clears to the plain backdrop of the loading and notice screens and begins a 2D batch
+    /// over the window's pixels; returns the text scale (1 at 720 pixels high).
+    float begin_plain_screen();
     void draw_loading(const std::string& what, float progress);
     /// Shows a message that ends the session (a few seconds, or until a key or close).
     void show_notice(const std::string& text);
