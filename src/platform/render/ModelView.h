@@ -3,7 +3,8 @@
 // shape. The model is `assets/models/<model>.glb`, placed at the object with `offset` and
 // `scale` (object space). Its pose comes from the model's animation named `clip`, or, when
 // `clip` is empty, from the animation named like the state playing on layer 0 of the nearest
-// Animator on the object or an ancestor, sampled at that animator's normalised time.
+// Animator on the object or an ancestor, sampled at that animator's normalised time (its first
+// frame when there is no animator; the rest pose when the model has no such animation).
 //
 // Only data: headless runs never read the model. A missing or damaged model leaves the Renderer
 // shape drawn, so an object that shows a model keeps a Renderer as its fallback.
