@@ -426,7 +426,7 @@ def glb_bytes(model):
     anims = []
     for name, channels in model.animations:
         # One buffer view per clip; key times shared by every channel that uses them, and a
-        # channel that holds one value all clip long stored as one key.
+        # channel that holds one value all clip long stored as two keys.
         blob = bytearray()
         pending = []  # (accessor dict, offset)
         inputs = {}
@@ -448,8 +448,9 @@ def glb_bytes(model):
         for node, path, times, values, interp in channels:
             kind = "VEC4" if path == "rotation" else "VEC3"
             values = [tuple(float(c) for c in v) for v in values]
-            if all(_close(v, values[0]) for v in values):
-                times, values = [0.0], values[:1]
+            if len(values) > 2 and all(_close(v, values[0]) for v in values):
+                # Its first and last key keep the clip's length.
+                times, values = [times[0], times[-1]], [values[0], values[0]]
             key = tuple(float(t) for t in times)
             if key not in inputs:
                 inputs[key] = clip_accessor(list(key), "SCALAR", minmax=True)

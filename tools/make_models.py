@@ -205,7 +205,7 @@ def world_form(m, d, p, form):
         w["mane"] = ((0, 1.28, 0.4), QI, 1.2)
         w["tail"] = ((0, 1.05, -0.75), euler(x=-25), 1.0)
         w["panel_chest"] = ((0, 1.26, -0.2), euler(x=-90, y=180), 0.9)
-        w["panel_back"] = ((0, 0.7, -0.2), euler(x=90), 0.0)
+        w["panel_back"] = ((0, 1.32, -0.45), euler(x=90), 0.8)
         for side, sx in (("L", 1), ("R", -1)):
             w[f"arm_upper_{side}"] = ((sx * 0.32, 0.92, 0.22), euler(x=-8), 1.0)
             w[f"hand_{side}"] = ((sx * 0.32, 0.11, 0.34), QI, 1.0)
