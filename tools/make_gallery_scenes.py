@@ -39,7 +39,7 @@ def showroom(name, model, clip, animated):
         obj("Light", [comp("Light", color=[1, 0.97, 0.92], intensity=1, ambient=0.4)],
             rotation=[50, 30, 0]),
         obj("Ground", [comp("Renderer", shape="plane", size=[40, 1, 40],
-                            material={"_Color": [0.8, 0.8, 0.78], "_MainTex": "plaza_tiles"})]),
+                            material={"_Color": [0.8, 0.8, 0.78], "_MainTex": {"texture": "plaza_tiles", "scale": [10, 10]}})]),
         obj("Model", stand, position=[0, 0, 0]),
     ]}
 

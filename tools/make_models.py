@@ -829,8 +829,12 @@ def menu_backdrop():
 
 
 def empty():
-    """No drawing at all: a backdrop shape whose look another model already draws."""
-    return Model("empty")
+    """Draws nothing, for a backdrop shape whose look another model already draws: one part,
+    scaled to nothing, so the model loads like any other but shows no triangle."""
+    m = Model("empty")
+    m.material("none", (0, 0, 0))
+    box(m.node("hull", "empty", s=0.0), "none", (0.01, 0.01, 0.01))
+    return m
 
 
 def all_models():

@@ -158,10 +158,10 @@ RULES = [
 ]
 
 # Shapes drawn with a material of their own get a texture where they have none: (scene, path
-# pattern, texture in assets/textures).
+# pattern, texture in assets/textures, as a name or with its UV scale).
 TEXTURE_RULES = [
-    ({"MainMenu"}, re.compile(r"Env/Ground"), "plaza_tiles"),
-    ({"MainMenu"}, re.compile(r"Env/Tower\w+"), "building_windows"),
+    ({"MainMenu"}, re.compile(r"Env/Ground"), {"texture": "plaza_tiles", "scale": [30, 30]}),
+    ({"MainMenu"}, re.compile(r"Env/Tower\w+"), {"texture": "building_windows", "scale": [1, 2]}),
     ({"MainMenu"}, re.compile(r"Environment/\w+"), "metal_panels"),
 ]
 
