@@ -194,8 +194,8 @@ def world_form(m, d, p, form):
             w[f"arm_upper_{side}"] = ((sx * 0.72, y - 0.1, -0.55), ahead, 1.0)
             w[f"hand_{side}"] = ((sx * 0.72, y - 0.1, 0.3), ahead, 0.0)
             w[f"panel_shoulder_{side}"] = ((sx * 0.76, y + 0.1, 0.92), QI, 1.0)
-            w[f"wheel_F{side}"] = ((sx * 0.8, 0.28, 0.92), QI, 1.0)
-            w[f"wheel_R{side}"] = ((sx * 0.8, 0.28, -0.98), QI, 1.0)
+            w[f"wheel_F{side}"] = ((sx * 0.76, 0.28, 0.92), QI, 1.0)
+            w[f"wheel_R{side}"] = ((sx * 0.76, 0.28, -0.98), QI, 1.0)
             if form == "flying_car":
                 w[f"wing_{side}"] = ((sx * 0.55, y + 0.1, -0.45), euler(z=sx * 4), 1.0)
                 w[f"panel_thruster_{side}"] = ((sx * 0.4, y - 0.05, -1.42), QI, 1.4)
@@ -222,7 +222,7 @@ def world_form(m, d, p, form):
         w["torso"] = ((0, y, -0.3), euler(x=90), 1.0)
         w["head"] = ((0, y + 0.25, 0.25), QI, 0.75)
         w["panel_chest"] = ((0, y + 0.05, 0.9), euler(x=-70), 1.1)
-        w["panel_back"] = ((0, y + 0.4, -0.8), euler(x=90, z=90), 0.9)
+        w["panel_back"] = ((0, y + 0.28, -0.7), euler(x=90), 0.85)
         for side, sx in (("L", 1), ("R", -1)):
             w[f"arm_upper_{side}"] = ((sx * (sh + 0.15), y, 0.35), down, 1.0)
             w[f"hand_{side}"] = ((sx * (sh + 0.15), y, -0.55), down, 0.0)
@@ -755,6 +755,19 @@ def prop_gas_cylinder():
     return m
 
 
+def prop_ramp():
+    """The free-roam ramps: a concrete slab of the ramp's collider, centred."""
+    m = Model("prop_ramp")
+    use_texture(m, "ground")
+    m.material("concrete", (0.9, 0.88, 0.82), texture="ground", roughness=0.9)
+    m.material("stripe", (0.95, 0.75, 0.1), roughness=0.7)
+    r = m.node("hull", m.name)
+    box(r, "concrete", (8, 1, 16), uv=1.0 / 8.0)
+    for sx in (-1, 1):
+        box(r, "stripe", (0.3, 1.02, 16.02), (sx * 3.85, 0, 0))
+    return m
+
+
 def prop_street_lamp():
     m = Model("prop_street_lamp")
     m.material("primary", (0.25, 0.27, 0.3), metallic=0.6, roughness=0.4)
@@ -846,7 +859,7 @@ def all_models():
     out += [pedestrian(k) for k in (1, 2, 3)]
     out += [creature(n) for n in CREATURES] + [gorilla()]
     out += [building(i + 1, w, h, d) for i, (w, h, d) in enumerate(BUILDING_SIZES)]
-    out += [ground(), road(), prop_fuel_barrel(), prop_gas_cylinder(), prop_street_lamp(), coin(),
+    out += [ground(), road(), prop_fuel_barrel(), prop_gas_cylinder(), prop_street_lamp(), prop_ramp(), coin(),
             health_pack(), gun_pickup(), menu_backdrop(), empty()]
     return out
 

@@ -138,12 +138,17 @@ RULES = [
     (None, re.compile(r"Levels/Level\d+/Pickups/Coin\d+/Model"), fixed("coin")),
     (None, re.compile(r"Levels/Level\d+/Pickups/HealthPack\d+/Model"), fixed("health_pack")),
     (None, re.compile(r"Levels/Level\d+/Pickups/GunPickup\d+/Model"), fixed("gun_pickup")),
+    # The pickups' trigger spheres and the roads' node triggers are not seen: their model draws
+    # nothing (the pickup's spinning child shows the pickup).
+    (None, re.compile(r"Levels/Level\d+/Pickups/\w+"), fixed("empty")),
+    (None, re.compile(r"Roads/\w+/Node\d+"), fixed("empty")),
     (None, re.compile(r"Levels/Level\d+/CarParks/CarPark\d+/ParkedCar(\d+)"), parked_car),
     (None, re.compile(r"Levels/Level\d+/BlastProps/FuelBarrel\d+"), fixed("prop_fuel_barrel")),
     (None, re.compile(r"Levels/Level\d+/BlastProps/GasCylinder\d+"), fixed("prop_gas_cylinder")),
     ({"GamePlay", "FreeMode"}, re.compile(r"Env/Ground(North|South|East|West)?"), ground_slab),
     ({"GamePlay", "FreeMode"}, re.compile(r"Env/Building(\d+)"), building),
     ({"GamePlay", "FreeMode"}, re.compile(r"Roads"), fixed("road")),
+    ({"FreeMode"}, re.compile(r"FreeModeLevel/Ramp\d+"), fixed("prop_ramp")),
     ({"MainMenu"}, re.compile(r"Env/Ground"), fixed("menu_backdrop")),
     ({"MainMenu"}, re.compile(r"Env/TowerLeft"), menu_tower(9)),
     ({"MainMenu"}, re.compile(r"Env/TowerRight"), menu_tower(10)),
