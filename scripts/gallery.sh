@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the gallery into OUT_DIR: 1280 x 720 screenshots, taken in the window under Xvfb, of
 # the menu, of level 1 of every mode, of every character's robot in each of its forms, and of
-# each conversion a quarter, half and three quarters through (showroom scenes made by
-# tools/make_gallery_scenes.py). Builds the release program first.
+# each conversion halfway through (showroom scenes made by tools/make_gallery_scenes.py).
+# Builds the release program first.
 #   scripts/gallery.sh OUT_DIR        (GALLERY_JOBS=N runs N shots at a time; default 4)
 set -euo pipefail
 if [ "$#" -ne 1 ]; then

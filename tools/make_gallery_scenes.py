@@ -20,8 +20,8 @@ CONVERSIONS = ["robot_to_car", "car_to_robot", "robot_to_lion", "lion_to_robot",
                "ship_to_robot", "car_to_flying_car", "lion_to_flying_lion"]
 CONVERT_S = 2.0
 FPS = 60
-# Fractions of a conversion shown: the middle, and a quarter each side of it.
-MID_POINTS = [0.25, 0.5, 0.75]
+# Fractions of a conversion shown: the middle.
+MID_POINTS = [0.5]
 
 
 def showroom(name, model, clip, animated):
