@@ -41,12 +41,15 @@ def field(o, type_name, name, default=None):
 
 
 def box_bottom(o):
-    """How far below the object's origin its box collider reaches (the model stands there)."""
+    """How far below the object's origin its box collider reaches, when the box hangs below it
+    (a centred object; the model stands at the box's bottom), else None (the model stands on
+    the origin, as an object whose box starts above its wheels' contact does)."""
     size = field(o, "BoxCollider", "size")
     if size is None:
         return None
     center = field(o, "BoxCollider", "center", [0, 0, 0])
-    return center[1] - size[1] / 2
+    bottom = center[1] - size[1] / 2
+    return bottom if bottom < 0 else None
 
 
 def view(model, clip="", offset=None, scale=None):
