@@ -72,7 +72,8 @@ def humanoid(m, p, mats=("primary", "secondary", "accent", "glow"), kit=True):
     cw, ch, cd = p["chest"]
     limb = p["limb"]
     sh = p["shoulder"]
-    waist = 1.0
+    thigh, shin = p.get("legs", (0.45, 0.42))
+    waist = thigh + shin + 0.13  # the ankle 0.08 up, the hip 0.05 under the waist
     t = m.node("torso", m.name, (0, waist, 0))
     bevel_box(t, prim, (cw, ch, cd), 0.12, (0, ch / 2 + 0.02, 0))
     box(t, sec, (cw * 0.62, 0.22, cd * 0.8), (0, -0.04, 0))  # pelvis
@@ -110,17 +111,21 @@ def humanoid(m, p, mats=("primary", "secondary", "accent", "glow"), kit=True):
         box(hd, acc, (fist, fist, fist), (0, -fist / 2, 0.02))
         hip = cw * 0.24
         lu = m.node(f"leg_upper_{side}", m.name, (sx * hip, waist - 0.05, 0))
-        bevel_box(lu, sec, (limb * 1.15, 0.45, limb * 1.2), 0.05, (0, -0.22, 0))
-        ll = m.node(f"leg_lower_{side}", f"leg_upper_{side}", (0, -0.45, 0))
-        bevel_box(ll, prim, (limb * 1.3, 0.42, limb * 1.4), 0.06, (0, -0.21, 0))
+        bevel_box(lu, sec, (limb * 1.15, thigh, limb * 1.2), 0.05, (0, -thigh / 2, 0))
+        ll = m.node(f"leg_lower_{side}", f"leg_upper_{side}", (0, -thigh, 0))
+        bevel_box(ll, prim, (limb * 1.3, shin, limb * 1.4), 0.06, (0, -shin / 2, 0))
         box(ll, acc, (limb * 0.9, 0.14, 0.06), (0, -0.05, limb * 0.72))  # knee plate
-        f = m.node(f"foot_{side}", f"leg_lower_{side}", (0, -0.42, 0))
+        f = m.node(f"foot_{side}", f"leg_lower_{side}", (0, -shin, 0))
         wedge(f, acc, (limb * 1.3, 0.1, 0.42), (0, -0.03, 0.06))
-    return dict(waist=waist, chest=(cw, ch, cd), shoulder=sh, limb=limb)
+    return dict(waist=waist, chest=(cw, ch, cd), shoulder=sh, limb=limb, legs=(thigh, shin))
+
+
+# The player robots stand taller on their legs than the enemies and people.
+ROBOT_LEGS = (0.52, 0.5)
 
 
 def robot_model(k):
-    p = ROBOTS[k - 1]
+    p = dict(ROBOTS[k - 1], legs=ROBOT_LEGS)
     m = Model(f"robot_{k}")
     standard_materials(m, p["primary"], p["secondary"], p["accent"], p["glow"])
     use_texture(m, "metal_panels")
@@ -207,16 +212,20 @@ def world_form(m, d, p, form):
         w["panel_chest"] = ((0, 1.26, -0.2), euler(x=-90, y=180), 0.9)
         w["panel_back"] = ((0, 1.32, -0.45), euler(x=90), 0.8)
         for side, sx in (("L", 1), ("R", -1)):
-            w[f"arm_upper_{side}"] = ((sx * 0.32, 0.92, 0.22), euler(x=-8), 1.0)
-            w[f"hand_{side}"] = ((sx * 0.32, 0.11, 0.34), QI, 1.0)
-            w[f"leg_upper_{side}"] = ((sx * 0.3, 0.9, -0.62), euler(x=12), 1.0)
-            w[f"leg_lower_{side}"] = ((sx * 0.3, 0.46, -0.71), euler(x=-12), 1.0)
-            w[f"foot_{side}"] = ((sx * 0.3, 0.08, -0.62), QI, 1.0)
-            w[f"panel_shoulder_{side}"] = ((sx * 0.32, 1.02, 0.22), euler(x=-8), 1.0)
-            w[f"wheel_F{side}"] = ((sx * 0.2, 0.95, 0.0), QI, 0.0)
-            w[f"wheel_R{side}"] = ((sx * 0.2, 0.95, -0.5), QI, 0.0)
+            # Front legs (the arms) end in the hands as paws on the ground.
+            w[f"arm_upper_{side}"] = ((sx * 0.32, 1.03, 0.22), euler(x=-8), 1.0)
+            w[f"hand_{side}"] = ((sx * 0.32, 0.21, 0.34), QI, 1.0)
+            thigh, shin = d["legs"]
+            hip_y, knee_dy = 0.08 + (thigh + shin) * math.cos(math.radians(12)), thigh * math.cos(math.radians(12))
+            dz = thigh * math.sin(math.radians(12))
+            w[f"leg_upper_{side}"] = ((sx * 0.3, hip_y, -0.62), euler(x=12), 1.0)
+            w[f"leg_lower_{side}"] = ((sx * 0.3, hip_y - knee_dy, -0.62 - dz), euler(x=-12), 1.0)
+            w[f"foot_{side}"] = ((sx * 0.3, 0.08, -0.62 - dz + shin * math.sin(math.radians(12))), QI, 1.0)
+            w[f"panel_shoulder_{side}"] = ((sx * 0.32, 1.13, 0.22), euler(x=-8), 1.0)
+            w[f"wheel_F{side}"] = ((sx * 0.2, 1.05, 0.0), QI, 0.0)
+            w[f"wheel_R{side}"] = ((sx * 0.2, 1.05, -0.5), QI, 0.0)
             if form == "flying_lion":
-                w[f"wing_{side}"] = ((sx * 0.2, 1.3, -0.25), euler(z=sx * 18), 1.0)
+                w[f"wing_{side}"] = ((sx * 0.2, 1.4, -0.25), euler(z=sx * 18), 1.0)
     elif form == "ship":
         y = 0.8
         w["torso"] = ((0, y, -0.3), euler(x=90), 1.0)
