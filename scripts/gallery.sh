@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the gallery into OUT_DIR: 1280 x 720 screenshots, taken in the window under Xvfb, of
 # the menu, of level 1 of every mode, of every character's robot in each of its forms, and of
-# each conversion halfway through (showroom scenes made by tools/make_gallery_scenes.py).
+# each conversion halfway through, and of every other model on the same stand (showroom scenes
+# made by tools/make_gallery_scenes.py).
 # Builds the release program first.
 #   scripts/gallery.sh OUT_DIR        (GALLERY_JOBS=N runs N shots at a time; default 4)
 set -euo pipefail
@@ -43,7 +44,7 @@ export out program
   for mode in 1 2 3 4 5 6; do
     echo "mode_$mode 360 play --mode $mode --level 1 --character 1"
   done
-  # Each character's forms and conversions in the showroom.
+  # Each character's forms and conversions, and every other model, in the showroom.
   while read -r scene frames name; do
     echo "$name $frames play --mode 2 --level 1 --character 1 --scene $scene"
   done <"$scenes/shots.txt"

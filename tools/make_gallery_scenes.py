@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the gallery's showroom scenes into OUT_DIR: one per form of every character (the
-robot model in that form's pose) and one per conversion (the model playing the conversion clip
-on an animator, so a shot after N frames shows it that far through). scripts/gallery.sh loads
+robot model in that form's pose), one per conversion (the model playing the conversion clip
+on an animator, so a shot after N frames shows it that far through) and one per other model,
+scaled to the stand. scripts/gallery.sh loads
 them with `mechashift play --scene FILE --screenshot ...`. Each line of OUT_DIR/shots.txt is
 "<scene file> <frames> <picture name>". Run: python3 tools/make_gallery_scenes.py OUT_DIR
 """
@@ -12,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from make_gameplay_scene import comp, obj  # noqa: E402
+import make_models  # noqa: E402
 
 ROBOTS = 5
 FORMS = ["robot", "car", "flying_car", "lion", "flying_lion", "ship"]
@@ -24,9 +26,36 @@ FPS = 60
 MID_POINTS = [0.5]
 
 
-def showroom(name, model, clip, animated):
+# Shown in the level and menu shots instead: the ground, the roads, the plaza.
+NOT_ON_A_STAND = {"ground", "road", "menu_backdrop", "empty"}
+STAND_SIZE = 3.2  # metres the largest side of a model is shown at, at most
+
+
+def fitted(model):
+    """The ModelView scale and offset that stand a model's rest pose on the stand's centre."""
+    world = model.world(model.rest())
+    pts = []
+    for n in model.nodes:
+        t, r, sc = world[n.name]
+        if sc <= 0:
+            continue
+        for pos, _, _, _ in n.mesh.prims.values():
+            for p in pos:
+                q = make_models.qrot(r, (p[0] * sc, p[1] * sc, p[2] * sc))
+                pts.append((q[0] + t[0], q[1] + t[1], q[2] + t[2]))
+    lo = [min(p[i] for p in pts) for i in range(3)]
+    hi = [max(p[i] for p in pts) for i in range(3)]
+    k = min(1.0, STAND_SIZE / max(hi[i] - lo[i] for i in range(3)))
+    return k, [-(lo[0] + hi[0]) / 2 * k, -lo[1] * k, -(lo[2] + hi[2]) / 2 * k]
+
+
+def showroom(name, model, clip, animated, scale=1.0, offset=(0, 0, 0)):
     """A lit plaza, a camera at three quarters front, the model on a turntable-free stand."""
     fields = {"model": model, "clip": clip}
+    if scale != 1.0:
+        fields["scale"] = [round(scale, 4)] * 3
+    if any(offset):
+        fields["offset"] = [round(v, 4) for v in offset]
     stand = [comp("Renderer", shape="capsule", size=[0.9, 2.0, 0.9], center=[0, 1, 0],
                   material={"_Color": [0.7, 0.7, 0.75]}),
              comp("ModelView", **fields)]
@@ -55,6 +84,12 @@ def shots():
                 frames = int(round(CONVERT_S * f * FPS))
                 out.append((f"robot_{k}_{clip}_{int(f * 100):02d}",
                             showroom(f"Gallery_{k}_{clip}", model, clip, True), frames))
+    for m in make_models.all_models():
+        if m.name.startswith("robot_") or m.name in NOT_ON_A_STAND:
+            continue
+        scale, offset = fitted(m)
+        out.append((f"model_{m.name}", showroom(f"Gallery_model_{m.name}", m.name, "", False,
+                                                 scale, offset), 2))
     return out
 
 

@@ -631,7 +631,7 @@ def flyer():
         cylinder(r, "accent", 0.55, 0.04, (0, 0, 0), "y", 12)
         cylinder(r, "secondary", 0.1, 0.3, (0, -0.1, 0), "y", 6)
         box(h, "secondary", (abs(x), 0.08, 0.12), (x / 2, 0.1, z))
-    g = m.node("panel_gun", "hull", (0, -0.5, 1.0))
+    g = m.node("panel_gun", "hull", (0, -0.32, 0.85))
     cylinder(g, "accent", 0.08, 0.8, (0, 0, 0.3), "z", 6)
     return m
 
