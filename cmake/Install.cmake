@@ -2,7 +2,7 @@
 # where the program looks for it (share/mechashift/ above its own folder). `cpack -G DEB` in the
 # build folder makes a Debian package of the same tree (README, "Install").
 set(MECHASHIFT_DATA_DIR ${CMAKE_INSTALL_DATADIR}/mechashift)
-# The generators of data files (assets/sounds/make_tones.py) stay in the source tree.
+# The generators of data files (tools/make_*.py) stay in the source tree.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes ${CMAKE_SOURCE_DIR}/config ${CMAKE_SOURCE_DIR}/assets
         DESTINATION ${MECHASHIFT_DATA_DIR} PATTERN "*.py" EXCLUDE)
 

@@ -11,6 +11,7 @@ import json
 import os
 
 import make_gameplay_scene as gameplay
+import scene_models
 from make_gameplay_scene import comp, obj, panel, text
 
 
@@ -208,8 +209,10 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     for name, make in SCENES.items():
         path = os.path.join(root, "scenes", name + ".scene.json")
+        doc = make()
+        scene_models.add_model_views(doc)
         with open(path, "w") as f:
-            json.dump(make(), f, indent=1)
+            json.dump(doc, f, indent=1)
             f.write("\n")
         print("wrote", path)
 

@@ -8,6 +8,8 @@ import json
 import math
 import os
 
+import scene_models
+
 TOTAL_LEVELS = 10
 ROBOTS = 5
 # Seconds per level, level 1 first.
@@ -1193,11 +1195,13 @@ def main():
     add_traffic(doc)
     add_pickups(doc)
     furnish_levels(doc)
+    scene_models.add_model_views(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
     print("wrote", path)
+    scene_models.add_template_model_views(root)
 
 
 if __name__ == "__main__":

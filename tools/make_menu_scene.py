@@ -11,6 +11,7 @@ import os
 
 from make_flow_scenes import button, click, main_camera
 from make_gameplay_scene import comp, obj, panel, text
+import scene_models
 
 CANVAS = "Canvas"
 MENU = "Canvas/MainMenu"
@@ -367,8 +368,10 @@ def scene():
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "scenes", "MainMenu.scene.json")
+    doc = scene()
+    scene_models.add_model_views(doc)
     with open(path, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(doc, f, indent=1)
         f.write("\n")
     print("wrote", path)
 

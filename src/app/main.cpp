@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/DataFolder.h"
@@ -23,6 +25,7 @@
 #include "app/MenuServices.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScriptedInput.h"
 #include "app/window/WindowApp.h"
 #include "platform/app/DeploymentConfig.h"
 #include "platform/core/Log.h"
@@ -63,6 +66,7 @@ struct WindowPlay {
     std::filesystem::path screenshot;
     std::string window_scene = {};  // the window's first scene when it is not the level itself
     bool write_choice = true;  // write mode, level and character before the first scene
+    std::vector<app::ScriptedAction> script = {};  // keys and operations at set times
 };
 
 // The program's own file, where its data is looked for. argv[0] alone is not enough: a PATH
@@ -153,6 +157,13 @@ int start_window(const WindowPlay& w) {
         o.autoplay = [bot, play = w.play](platform::World& world) {
             if (!*bot) *bot = std::make_unique<app::AutoplayBot>(world, app::bot_settings(play));
             (*bot)->think();
+        };
+    }
+    if (!w.script.empty()) {
+        auto script = std::make_shared<app::ScriptedInput>(w.script);
+        o.autoplay = [script, then = std::move(o.autoplay)](platform::World& world) {
+            script->step(world);
+            if (then) then(world);
         };
     }
     // The picture is written to a temporary file that is renamed over FILE: a new file there
@@ -304,6 +315,13 @@ int main(int argc, char** argv) {
     auto* window_flag = play->add_flag("--window", window, "Play in a window instead of headless");
     play->add_flag("--hash", hash, "Print a digest of every frame's state");
     from_menu_flag->excludes(window_flag);  // the walk is headless: a window has its own player
+    std::vector<std::string> press_flags, call_flags;
+    play->add_option("--press", press_flags,
+                     "In the window, tap this virtual key at this many seconds into the level "
+                     "(KEY@SECONDS, e.g. E@4; repeatable)");
+    play->add_option("--call", call_flags,
+                     "In the window, have the level controller's object run this operation at this "
+                     "many seconds into the level (OP@SECONDS, e.g. BtnRobotToLion@4; repeatable)");
 
     // A scripted window, on the no-command start and on play: render N frames, save the last.
     std::string screenshot_flag;
@@ -341,6 +359,24 @@ int main(int argc, char** argv) {
 
     // Without the bot somebody has to be at the controls: that is a window; so is a screenshot.
     if (*play && (!autoplay || scripted)) window = true;
+    std::vector<app::ScriptedAction> script;
+    for (auto [kind, flags] : {std::pair{app::ScriptedAction::Kind::Key, &press_flags},
+                               std::pair{app::ScriptedAction::Kind::Call, &call_flags}}) {
+        for (const std::string& f : *flags) {
+            std::string error;
+            auto a = app::parse_scripted_action(kind, f, error);
+            if (!a) {
+                std::fprintf(stderr, "mechashift play: %s\n", error.c_str());
+                return kUsage;
+            }
+            script.push_back(*a);
+        }
+    }
+    if (!script.empty() && !window) {
+        std::fprintf(stderr, "mechashift play: --press and --call act in the window; add --window "
+                             "or --screenshot\n");
+        return kUsage;
+    }
 
     const std::filesystem::path exe = program_file(argv[0]);
     std::optional<std::filesystem::path> scenes_dir =
@@ -379,6 +415,7 @@ int main(int argc, char** argv) {
         po.run = setup;
         if (window) {
             WindowPlay w{po, autoplay, frames_flag, screenshot_flag};
+            w.script = std::move(script);
             // Interactive play saves into the player's own folder.
             if (!autoplay && !scripted && !w.play.run.data_dir)
                 w.play.run.data_dir = platform::SettingsStore::default_data_dir();

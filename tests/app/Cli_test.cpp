@@ -100,6 +100,12 @@ TEST_F(Program, BadFlagsAndValuesExit2WithAClearMessage) {
         {{"--screenshot", "/tmp"}, "is a folder"},
         {{"check-scenes", "--screenshot", "shot.png"}, "go with play or with no command"},
         {{"--headless", "--frames", "3"}, "drop --headless"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--autoplay", "--press", "E@1"},
+         "act in the window"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--window", "--call", "Go"},
+         "is not NAME@SECONDS"},
+        {{"play", "--mode", "2", "--level", "1", "--character", "1", "--window", "--press", "E@-2"},
+         "is not a time in seconds"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.args);
