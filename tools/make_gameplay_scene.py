@@ -1323,6 +1323,9 @@ def water_and_ceiling():
 def creature_canvas(objects):
     controls = find_object(objects, "Canvas/CreatureControls")
     controls["children"].append(obj("FireEnergy", [comp("Image", fill_amount=1.0), comp("Race")]))
+    # The gas pedal carries the other Race marker: the dragon names its bar, it never looks for
+    # "the" marker.
+    find_object(objects, "Canvas/VehicleCanvas/Gas")["components"].append(comp("Race"))
     canvas = find_object(objects, "Canvas")
     # The creatures' water overlay is the canvas's first child; the canvas is tagged for them.
     canvas["tag"] = "Canvas"
