@@ -1242,10 +1242,19 @@ def spaceship_flight(objects):
         keep = [c for c in ship["components"]
                 if c["type"] not in ("CharacterController", "NewRoboControl", "Animator")]
         ship["components"] = [
-            comp("BoxCollider", size=[3.0, 1.2, 4.0]),
-            comp("SphereCollider", radius=2.5, is_trigger=True),
-            comp("Rigidbody", mass=500, use_gravity=False, constraints=["FreezeRotation"]),
+            comp("BoxCollider", size=[3.0, 1.2, 4.0], center=[0, 0.7, 0]),
+            comp("SphereCollider", radius=2.5, is_trigger=True, center=[0, 0.7, 0]),
+            comp("Rigidbody", mass=500, use_gravity=False, drag=2.0,
+                 constraints=["FreezeRotation"]),
             comp("SpaceShipController", speedmove=15, rotatespeed=50)] + keep
+
+
+def lizard_fire(objects):
+    """The lions breathe the lizard's face fire (their attack clip's Facefire event)."""
+    for k in range(1, ROBOTS + 1):
+        lion = find_object(objects, f"PlayerRig/Lion{k}")
+        control = next(c for c in lion["components"] if c["type"] == "NewRoboControl")
+        control["fields"].update(projectile=LIZARD_FIRE, facepoint=f"PlayerRig/Lion{k}/Mouth")
 
 
 def creature_animator(params):
@@ -1336,6 +1345,7 @@ def add_flight_and_creatures(doc):
     objects = doc["objects"]
     flying_car_flight(objects)
     spaceship_flight(objects)
+    lizard_fire(objects)
     creature_canvas(objects)
     water, ceiling = water_and_ceiling()
     objects += [creatures(), water, ceiling]
