@@ -9,6 +9,7 @@
 #include "creatures/NewDragonController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/audio/Sound.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/physics/CharacterController.h"
@@ -168,6 +169,26 @@ TEST_F(Creatures, ALizardShotKnocksOverAnEnemyRobotAndLowersTheTargetButNotBelow
         world().destroy(shot);
         steps(1);
     }
+}
+
+TEST_F(Creatures, AKnockedOverTrafficCarCrashesASecondLaterThoughTheShotIsGone) {
+    SceneObject car = box("Car", "TrafficCar", {0, 0, 0}, true);
+    car.get_component<Rigidbody>()->is_kinematic = true;
+    SceneObject shot = box("Shot", "Particle", {0, 0, 0.5f}, true);
+    auto* fx = shot.add_component<LizardFaceEffect>();
+    fx->TrafficCarRagdoll = {"CarWreck"};
+    fx->ActionAudio = {"crash"};
+    Sound& sound = world().service<Sound>();
+    steps(2);
+    ASSERT_FALSE(shot.active_self());
+    EXPECT_FALSE(car.active_self());
+    EXPECT_TRUE(sound.recorded(SoundCall::PlayUi).empty());
+    const double hit = now();
+    while (now() < hit + 1.05) steps(1);
+    const auto played = sound.recorded(SoundCall::PlayUi);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].clip, "crash");
+    EXPECT_GE(played[0].game_time_s, hit + 0.95);
 }
 
 TEST_F(Creatures, ACritterIsPutBackOnTheGroundEveryFrameAndFacesItsTarget) {
