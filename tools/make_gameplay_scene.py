@@ -1186,15 +1186,211 @@ def write_blast_templates(root):
         f.write("\n")
 
 
+
+# Flight and creature forms. The flying cars get a body, their flight controller and a wing
+# assembly (two flapping wings, an animator with "wingsOpen", the wing flames); the ships fly
+# on their own controller inside the height band; the creatures of the lion and ship modes
+# wait hidden under "Creatures" with their effects; water planes lie beyond the play area and a
+# ceiling volume caps the flight at 120.
+FLY_CAR_MASS = 100
+FLY_CAR_POWER = 50000  # newtons per unit of throttle and second of step: 10 units/s² flat out
+CEILING_Y = 121
+WATER_PLANES = [("WaterNorth", [0, -0.4, 500], [240, 0.4, 120]),
+                ("WaterSouth", [0, -0.4, -500], [240, 0.4, 120])]
+CREATURE_SPOT = [0, 0, -60]
+LIZARD_FIRE = "LizardFire"
+ROBOT_RAGDOLL = "RobotRagdoll"
+TRAFFIC_BIKE = "TrafficBike"
+
+
+def fly_wings():
+    tween = lambda side: obj(f"{side}Wing", [comp("RotationTween", enabled=False, to=[0, 0, 35 if side == "Left" else -35],
+                                                  duration=0.4, ping_pong=True)],
+                             position=[-1.2 if side == "Left" else 1.2, 0.3, 0])
+    flames = [obj("FlameLeft", [comp("ParticleSystem")], active=False, position=[-1.6, 0.2, -0.6]),
+              obj("FlameRight", [comp("ParticleSystem")], active=False, position=[1.6, 0.2, -0.6])]
+    return obj("Wings", [
+        comp("Animator", controller={"parameters": {"wingsOpen": True},
+                                     "states": [{"name": "Open", "length": 1.0, "loop": True}]}),
+        comp("ParticilController", fireparticleLeft="Wings/FlameLeft",
+             fireparticlRight="Wings/FlameRight")],
+        children=[tween("Left"), tween("Right")] + flames)
+
+
+def fix_wing_paths(car, path):
+    wings = next(c for c in car["children"] if c["name"] == "Wings")
+    fields = next(c for c in wings["components"] if c["type"] == "ParticilController")["fields"]
+    for key in ("fireparticleLeft", "fireparticlRight"):
+        fields[key] = path + "/" + fields[key]
+
+
+def flying_car_flight(objects):
+    for k in range(1, ROBOTS + 1):
+        path = f"PlayerRig/FlyingCar{k}"
+        car = find_object(objects, path)
+        car["components"] += [
+            comp("Rigidbody", mass=FLY_CAR_MASS, use_gravity=False, drag=0.5, angular_drag=2.0),
+            comp("CarController", power=FLY_CAR_POWER, slider="Canvas/AirGamePlay/Throttle",
+                 flyWings=f"{path}/Wings", layer=["Default", "Ground"])]
+        car.setdefault("children", []).append(fly_wings())
+        fix_wing_paths(car, path)
+    air = find_object(objects, "Canvas/AirGamePlay")
+    air["children"].append(obj("Throttle", [comp("Slider", min_value=0, max_value=1, value=0.2)]))
+
+
+def spaceship_flight(objects):
+    for k in range(1, ROBOTS + 1):
+        ship = find_object(objects, f"PlayerRig/Ship{k}")
+        keep = [c for c in ship["components"]
+                if c["type"] not in ("CharacterController", "NewRoboControl", "Animator")]
+        ship["components"] = [
+            comp("BoxCollider", size=[3.0, 1.2, 4.0], center=[0, 0.7, 0]),
+            comp("SphereCollider", radius=2.5, is_trigger=True, center=[0, 0.7, 0]),
+            comp("Rigidbody", mass=500, use_gravity=False, drag=2.0,
+                 constraints=["FreezeRotation"]),
+            comp("SpaceShipController", speedmove=15, rotatespeed=50)] + keep
+
+
+def lizard_fire(objects):
+    """The lions breathe the lizard's face fire (their attack clip's Facefire event)."""
+    for k in range(1, ROBOTS + 1):
+        lion = find_object(objects, f"PlayerRig/Lion{k}")
+        control = next(c for c in lion["components"] if c["type"] == "NewRoboControl")
+        control["fields"].update(projectile=LIZARD_FIRE, facepoint=f"PlayerRig/Lion{k}/Mouth")
+
+
+def creature_animator(params):
+    return comp("Animator", controller={"parameters": {p: False for p in params},
+                                        "states": [{"name": "Move", "length": 1.0, "loop": True}]})
+
+
+def creatures():
+    x, y, z = CREATURE_SPOT
+    walker = lambda: comp("CharacterController", height=1.6, radius=0.7, center=[0, 0.8, 0])
+    water_sense = lambda: comp("SphereCollider", radius=1.0, is_trigger=True)
+    return obj("Creatures", active=False, children=[
+        obj("Mode5", children=[
+            obj("Dragon", [walker(), creature_animator(["isrun", "isfire"]),
+                           comp("Rigidbody", is_kinematic=True),
+                           comp("NewDragonController", runSpeed=6, rotateSpeed=120,
+                                FireParticle="Creatures/Mode5/Dragon/Flame",
+                                firepower="Canvas/CreatureControls/FireEnergy",
+                                FireHealthImage="Canvas/CreatureControls/FireEnergy"),
+                           comp("FlyingPlayer")],
+                tag="Player", layer="Player", position=[x, y, z],
+                children=[obj("Flame", [comp("ParticleSystem")], active=False,
+                              position=[0, 1.2, 2])]),
+            obj("Dog", [walker(), water_sense(), creature_animator(["isrun"]),
+                        comp("Rigidbody", is_kinematic=True),
+                        comp("DogControler", runSpeed=8, rotateSpeed=120,
+                             bubleparticle="Creatures/Mode5/Dog/Bubbles")],
+                tag="Player", layer="Player", position=[x + 6, y, z],
+                children=[obj("Bubbles", [comp("ParticleSystem")], active=False,
+                              position=[0, 1, 0])]),
+            obj("Lizard", [comp("CapsuleCollider", radius=0.6, height=1.2),
+                           comp("Rigidbody", is_kinematic=True),
+                           creature_animator(["isdead", "standup"]),
+                           comp("MoveAiPointsScript", target="Creatures/Mode5/LizardPath/Point1",
+                                speed=2),
+                           comp("LizardScript", Anim="Creatures/Mode5/Lizard",
+                                AiScript="Creatures/Mode5/Lizard",
+                                StopPoint="Creatures/Mode5/LizardPath/Point2")],
+                position=[x - 6, y, z]),
+            obj("LizardPath", children=[
+                obj("Point1", [comp("SphereCollider", radius=1.0, is_trigger=True),
+                               comp("NextAiPointAssign", nextPoint="Creatures/Mode5/LizardPath/Point2")],
+                    tag="AIPOINT", position=[x - 6, y, z + 10]),
+                obj("Point2", [comp("SphereCollider", radius=1.0, is_trigger=True),
+                               comp("NextAiPointAssign", nextPoint="Creatures/Mode5/LizardPath/Point1")],
+                    tag="StopPoint", position=[x - 6, y, z - 10])]),
+            obj("Bunnies", children=[
+                obj(f"Bunny{i}", [comp("CapsuleCollider", radius=0.3, height=0.6),
+                                  comp("Rigidbody", is_kinematic=True),
+                                  comp("NavMeshAgent", speed=4, radius=0.3, height=0.6),
+                                  creature_animator([]),
+                                  comp("BunnyMove", target="Creatures/Mode5/Dragon")],
+                    position=[x + 3 * i, y, z - 8]) for i in range(1, 4)]),
+        ]),
+        obj("Mode6", children=[
+            obj("FlyingShark", [comp("BoxCollider", size=[1.4, 1.0, 3.6]), water_sense(),
+                                comp("Rigidbody", use_gravity=False, is_kinematic=True),
+                                comp("FlyingSharkWaterScript"), comp("FlyingPlayer"),
+                                comp("Plane_Player")],
+                tag="FlyCar", layer="Player", position=[x, 40, z]),
+            obj("EnemyPlane", [comp("BoxCollider", size=[6, 1, 5]), comp("Plane_AI")],
+                tag="Enemy", layer="Enemy", position=[x + 20, 60, z]),
+        ]),
+    ])
+
+
+def water_and_ceiling():
+    planes = [obj(name, [comp("BoxCollider", size=size, is_trigger=True)], position=pos,
+                  tag="waterplane", layer="Water") for name, pos, size in WATER_PLANES]
+    ceiling = obj("Ceiling", [comp("BoxCollider", size=[GROUND, 2, GROUND], is_trigger=True)],
+                  position=[0, CEILING_Y, 0], tag="top", layer="Ignore Raycast")
+    return obj("Water", children=planes), ceiling
+
+
+def creature_canvas(objects):
+    controls = find_object(objects, "Canvas/CreatureControls")
+    controls["children"].append(obj("FireEnergy", [comp("Image", fill_amount=1.0), comp("Race")]))
+    # The gas pedal carries the other Race marker: the dragon names its bar, it never looks for
+    # "the" marker.
+    find_object(objects, "Canvas/VehicleCanvas/Gas")["components"].append(comp("Race"))
+    canvas = find_object(objects, "Canvas")
+    # The creatures' water overlay is the canvas's first child; the canvas is tagged for them.
+    canvas["tag"] = "Canvas"
+    canvas["children"].insert(0, panel("WaterOverlay"))
+
+
+def add_flight_and_creatures(doc):
+    objects = doc["objects"]
+    flying_car_flight(objects)
+    spaceship_flight(objects)
+    lizard_fire(objects)
+    creature_canvas(objects)
+    water, ceiling = water_and_ceiling()
+    objects += [creatures(), water, ceiling]
+    # Every fifth traffic vehicle is a bike with a rider.
+    manager = next(c for c in find_object(objects, "AIController")["components"]
+                   if c["type"] == "AIContoller")
+    prefabs = manager["fields"]["vehiclesPrefabs"]
+    for i in range(4, len(prefabs), 5):
+        prefabs[i] = TRAFFIC_BIKE
+
+
+def write_flight_and_creature_templates(root):
+    rider = obj("Rider", [comp("CapsuleCollider", enabled=False, radius=0.35, height=1.6),
+                          comp("Rigidbody", is_kinematic=True, mass=70),
+                          comp("AudioSource", play_on_awake=False)], position=[0, 1.1, -0.2])
+    bike = obj(TRAFFIC_BIKE, [
+        comp("BoxCollider", size=[0.8, 1.2, 2.0], center=[0, 0.1, 0]),
+        comp("TrafficDriver", speed=12.0, yield_mask=["Player"]),
+        comp("TrafficDespawn", distance=260),
+        comp("BikeComponents", driver="Rider", forcePoint="Rider", player="Rider",
+             deathSoundClips=["rider_fall1", "rider_fall2"])], tag="Vehicle", children=[rider])
+    ragdoll = obj(ROBOT_RAGDOLL, [comp("BoxCollider", size=[1.0, 2.0, 1.0], center=[0, 1, 0])])
+    fire = obj(LIZARD_FIRE, [comp("SphereCollider", radius=0.5),
+                             comp("Rigidbody", mass=1, use_gravity=False),
+                             comp("LizardFaceEffect", TrafficCarRagdoll=WRECK,
+                                  RoboEnemyRagdoll=ROBOT_RAGDOLL,
+                                  ActionAudio=["car_crash", "robot_crash"])], tag="Particle")
+    for o in (bike, ragdoll, fire):
+        with open(os.path.join(root, "scenes", "templates", o["name"] + ".json"), "w") as f:
+            json.dump(o, f, indent=1)
+            f.write("\n")
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     write_templates(root)
     write_traffic_templates(root)
     write_blast_templates(root)
+    write_flight_and_creature_templates(root)
     doc = scene()
     add_traffic(doc)
     add_pickups(doc)
     furnish_levels(doc)
+    add_flight_and_creatures(doc)
     scene_models.add_model_views(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:
