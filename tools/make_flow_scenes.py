@@ -11,6 +11,7 @@ import json
 import os
 
 import make_gameplay_scene as gameplay
+from bake_navmesh import bake_navmesh
 from make_gameplay_scene import comp, obj, panel, text
 
 
@@ -212,6 +213,7 @@ def main():
             json.dump(make(), f, indent=1)
             f.write("\n")
         print("wrote", path)
+    bake_navmesh(root)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@ import json
 import math
 import os
 
+from bake_navmesh import bake_navmesh
+
 TOTAL_LEVELS = 10
 ROBOTS = 5
 # Seconds per level, level 1 first.
@@ -1198,6 +1200,7 @@ def main():
         json.dump(doc, f, indent=1)
         f.write("\n")
     print("wrote", path)
+    bake_navmesh(root)
 
 
 if __name__ == "__main__":
