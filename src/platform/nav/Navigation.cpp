@@ -246,13 +246,16 @@ struct Navigation::Impl {
             return;
         }
 
+        // The grid the tiles were made on (a baked mesh's own, which its checks were against).
+        const NavMeshGrid& tiles_grid = built->grid;
         mesh = dtAllocNavMesh();
         dtNavMeshParams p;
         std::memset(&p, 0, sizeof(p));
-        dtVcopy(p.orig, grid.bmin);
-        p.tileWidth = p.tileHeight = static_cast<float>(grid.tile_size) * grid.cell_size;
-        p.maxTiles = grid.tiles_x * grid.tiles_z;
-        p.maxPolys = 1 << grid.poly_bits;
+        dtVcopy(p.orig, tiles_grid.bmin);
+        p.tileWidth = p.tileHeight =
+            static_cast<float>(tiles_grid.tile_size) * tiles_grid.cell_size;
+        p.maxTiles = tiles_grid.tiles_x * tiles_grid.tiles_z;
+        p.maxPolys = 1 << tiles_grid.poly_bits;
         if (!mesh || dtStatusFailed(mesh->init(&p))) {
             log_error("navigation: Detour could not make a mesh of ", p.maxTiles,
                       " tiles; no navmesh");
