@@ -27,6 +27,7 @@ if(NOT rc EQUAL 0)
   fail("cmake --install failed (${rc}): ${err}")
 endif()
 foreach(f bin/mechashift share/mechashift/scenes/build.json share/mechashift/scenes/GamePlay.scene.json
+          share/mechashift/scenes/GamePlay.navmesh
           share/mechashift/scenes/templates share/mechashift/config/deployment.json
           share/mechashift/assets/sounds)
   if(NOT EXISTS "${prefix}/${f}")

@@ -224,6 +224,40 @@ def promo_descriptor_seeds():
     return blobs, docs
 
 
+def fnv1a(data):
+    h = 14695981039346656037
+    for b in data:
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+NAVMESH_HEADER = 120  # magic .. tile count (src/platform/nav/NavMeshFile.h)
+
+
+def navmesh_seeds():
+    """The shipped baked navmesh, and a copy cut down to its first tile (small seeds mutate
+    fast), its counts and checksum fixed so it still reads."""
+    blobs = []
+    for name in sorted(os.listdir(os.path.join(ROOT, "scenes"))):
+        if not name.endswith(".navmesh"):
+            continue
+        with open(os.path.join(ROOT, "scenes", name), "rb") as f:
+            full = f.read()
+        blobs.append(full)
+        tiles = struct.unpack_from("<I", full, NAVMESH_HEADER - 4)[0]
+        if tiles == 0:
+            continue
+        size = struct.unpack_from("<I", full, NAVMESH_HEADER + 12)[0]
+        polygons = struct.unpack_from("<i", full, NAVMESH_HEADER + 8)[0]
+        head = bytearray(full[:NAVMESH_HEADER])
+        struct.pack_into("<i", head, NAVMESH_HEADER - 8, polygons)
+        struct.pack_into("<I", head, NAVMESH_HEADER - 4, 1)
+        one = bytes(head) + full[NAVMESH_HEADER:NAVMESH_HEADER + 16 + size]
+        blobs.append(one + struct.pack("<Q", fnv1a(one)))
+        blobs.append(one[:len(one) // 2])
+    return blobs
+
+
 def main():
     counts = {}
     for target, make, extra in (
@@ -237,6 +271,7 @@ def main():
         counts[target] = write_seeds(target, blobs)
         write_dict(target, docs, extra)
     counts["png"] = write_seeds("png", png_seeds())
+    counts["navmesh"] = write_seeds("navmesh", navmesh_seeds())
     for target, n in counts.items():
         print("%s: %d seeds" % (target, n))
     return 0

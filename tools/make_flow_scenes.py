@@ -12,6 +12,7 @@ import os
 
 import make_gameplay_scene as gameplay
 import scene_models
+from bake_navmesh import bake_navmesh
 from make_gameplay_scene import comp, obj, panel, text
 
 
@@ -215,6 +216,7 @@ def main():
             json.dump(doc, f, indent=1)
             f.write("\n")
         print("wrote", path)
+    bake_navmesh(root)
 
 
 if __name__ == "__main__":

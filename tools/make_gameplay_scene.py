@@ -9,6 +9,7 @@ import math
 import os
 
 import scene_models
+from bake_navmesh import bake_navmesh
 
 TOTAL_LEVELS = 10
 ROBOTS = 5
@@ -1398,6 +1399,7 @@ def main():
         f.write("\n")
     print("wrote", path)
     scene_models.add_template_model_views(root)
+    bake_navmesh(root)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "app/DataFolder.h"
 #include "app/HeadlessRun.h"
 #include "app/MenuServices.h"
+#include "app/NavMeshBake.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptedInput.h"
@@ -271,6 +272,15 @@ int main(int argc, char** argv) {
     auto* check = cli.add_subcommand(
         "check-scenes", "Load and validate every scene and template; exit 1 on errors");
 
+    auto* bake = cli.add_subcommand(
+        "bake-navmesh",
+        "Write the navmesh of every scene with marked shapes beside it (X.navmesh); exit 1 on "
+        "errors");
+    bool bake_check = false;
+    bake->add_flag("--check", bake_check,
+                   "Write nothing: exit 1 when a shipped navmesh is missing or does not match its "
+                   "scene");
+
     auto* run = cli.add_subcommand(
         "run",
         "Run a scenario: one JSON line per check, then 'N passed, M failed'; "
@@ -343,7 +353,7 @@ int main(int argc, char** argv) {
     }
 
     const bool scripted = !screenshot_flag.empty() || frames_flag > 0;
-    if (scripted && (*run || *check || *demo)) {
+    if (scripted && (*run || *check || *demo || *bake)) {
         std::fprintf(stderr,
                      "mechashift: --screenshot and --frames go with play or with no "
                      "command\n");
@@ -403,6 +413,10 @@ int main(int argc, char** argv) {
                                             : platform::LogLevel::Warning);
 
     if (*check) return run_check(setup);
+    if (*bake) {
+        platform::Log::set_stderr(false);  // the command says what it found, scene by scene
+        return app::NavMeshBake::run(setup, bake_check, std::cout, std::cerr);
+    }
     if (*run) {
         app::ScenarioRunner::Options o;
         o.scenes_dir = setup.scenes_dir;

@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -413,14 +414,25 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::build(const NavMeshInput& input,
 uint64_t NavMeshBuilder::hash(const NavMeshInput& input, const NavMeshSettings& settings,
                               const NavMeshGrid& grid) {
     uint64_t h = 14695981039346656037ull;
-    const size_t n = input.triangle_count();
+    const uint32_t version[] = {kVersion, static_cast<uint32_t>(DT_NAVMESH_VERSION)};
+    add_bytes(h, version, sizeof(version));
+    const uint64_t n = input.triangle_count();
     add_bytes(h, &n, sizeof(n));
-    add_bytes(h, input.verts.data(), input.verts.size() * sizeof(float));
+    // plan() refuses coordinates beyond 1e6, so the scaled values fit comfortably.
+    auto quantized = [](float v) { return static_cast<int64_t>(std::llround(double(v) * 4096.0)); };
+    for (float v : input.verts) {
+        const int64_t q = quantized(v);
+        add_bytes(h, &q, sizeof(q));
+    }
     add_bytes(h, input.obstacle.data(), input.obstacle.size());
     const float f[] = {settings.agent_radius,  settings.agent_height, settings.max_climb,
                        settings.max_slope_deg, grid.cell_size,        grid.cell_height};
-    add_bytes(h, f, sizeof(f));
-    const int i[] = {grid.tile_size, static_cast<int>(settings.partition)};
+    for (float v : f) {
+        const int64_t q = quantized(v);
+        add_bytes(h, &q, sizeof(q));
+    }
+    const int32_t i[] = {grid.tile_size, grid.tiles_x, grid.tiles_z,
+                         static_cast<int32_t>(settings.partition)};
     add_bytes(h, i, sizeof(i));
     return h;
 }

@@ -57,7 +57,13 @@ public:
                                               const NavMeshSettings& settings,
                                               const NavMeshGrid& grid,
                                               std::vector<std::string>& errors);
-    /// Key of the input and the grid, for the cache.
+    /// Raise when the build's own constants change: baked meshes of the older build stop
+    /// matching and are built again.
+    static constexpr uint32_t kVersion = 1;
+
+    /// Key of the input and the grid, for the cache and the baked file. Coordinates count to
+    /// 1/4096 unit, so the same scene gives the same key whatever the compiler did with the
+    /// last bit of its transforms.
     static uint64_t hash(const NavMeshInput& input, const NavMeshSettings& settings,
                          const NavMeshGrid& grid);
 };

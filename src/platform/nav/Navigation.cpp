@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshCache.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
@@ -97,6 +98,8 @@ struct Navigation::Impl {
     int section_load = -1;
     bool dirty = true;
     int generation = 0;
+    int baked_load = -1;  // the load whose first build looked at the baked file
+    uint64_t key = 0;     // of `data`
 
     std::shared_ptr<const NavMeshData> data;
     dtNavMesh* mesh = nullptr;
@@ -210,16 +213,27 @@ struct Navigation::Impl {
                             : "");
             return;
         }
-        const uint64_t key = NavMeshBuilder::hash(input, settings, grid);
-        std::shared_ptr<const NavMeshData> built = NavMeshCache::find(key);
+        const uint64_t input_key = NavMeshBuilder::hash(input, settings, grid);
+        std::shared_ptr<const NavMeshData> built = NavMeshCache::find(input_key);
         info.from_cache = built != nullptr;
+        // The scene as loaded may have its mesh baked beside it; later rebuilds (shapes spawned
+        // or moved by code) never match it, so only the first build of a load looks.
+        const bool first_of_load = baked_load != loads();
+        baked_load = loads();
+        std::filesystem::path baked;
+        if (!built && first_of_load) {
+            baked = baked_file();
+            if (!baked.empty()) built = read_baked(baked, input_key);
+        }
         if (!built) {
             std::vector<std::string> errors;
             built = NavMeshBuilder::build(input, settings, grid, errors);
             for (const std::string& e : errors)
                 log_error("navigation: navmesh ", e, "; that tile is left out");
-            NavMeshCache::store(key, built);
+            NavMeshCache::store(input_key, built);
+            report_rebuilt(baked, built->build_ms);
         }
+        key = input_key;
         info.cell_size = grid.cell_size;
         info.cell_height = grid.cell_height;
         info.build_ms = built->build_ms;
@@ -232,13 +246,16 @@ struct Navigation::Impl {
             return;
         }
 
+        // The grid the tiles were made on (a baked mesh's own, which its checks were against).
+        const NavMeshGrid& tiles_grid = built->grid;
         mesh = dtAllocNavMesh();
         dtNavMeshParams p;
         std::memset(&p, 0, sizeof(p));
-        dtVcopy(p.orig, grid.bmin);
-        p.tileWidth = p.tileHeight = static_cast<float>(grid.tile_size) * grid.cell_size;
-        p.maxTiles = grid.tiles_x * grid.tiles_z;
-        p.maxPolys = 1 << grid.poly_bits;
+        dtVcopy(p.orig, tiles_grid.bmin);
+        p.tileWidth = p.tileHeight =
+            static_cast<float>(tiles_grid.tile_size) * tiles_grid.cell_size;
+        p.maxTiles = tiles_grid.tiles_x * tiles_grid.tiles_z;
+        p.maxPolys = 1 << tiles_grid.poly_bits;
         if (!mesh || dtStatusFailed(mesh->init(&p))) {
             log_error("navigation: Detour could not make a mesh of ", p.maxTiles,
                       " tiles; no navmesh");
@@ -272,6 +289,54 @@ struct Navigation::Impl {
             return;
         }
         info.has_mesh = true;
+    }
+
+    std::filesystem::path baked_file() const {
+        auto* scenes = world.find_service<SceneManager>();
+        if (!scenes || scenes->current_file().empty()) return {};
+        return NavMeshFile::beside(scenes->current_file());
+    }
+
+    std::string scene_name() const {
+        auto* scenes = world.find_service<SceneManager>();
+        return scenes ? scenes->current_name() : std::string();
+    }
+
+    // The baked mesh when its key is this input's; info.baked says what happened.
+    std::shared_ptr<const NavMeshData> read_baked(const std::filesystem::path& file,
+                                                  uint64_t input_key) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            info.baked = NavBaked::Missing;
+            return nullptr;
+        }
+        uint64_t file_key = 0;
+        std::string err;
+        std::shared_ptr<const NavMeshData> d = NavMeshFile::read(file, file_key, err);
+        if (!d) {
+            info.baked = NavBaked::Damaged;
+            log_error("navigation: the baked navmesh ", file.string(), " of scene '", scene_name(),
+                      "' is damaged (", err, "); building the mesh at load instead");
+            return nullptr;
+        }
+        if (file_key != input_key) {
+            info.baked = NavBaked::Stale;
+            return nullptr;
+        }
+        info.baked = NavBaked::Used;
+        NavMeshCache::store(input_key, d);
+        return d;
+    }
+
+    // One line when a scene loaded from a file had to build its mesh; a damaged file said so.
+    void report_rebuilt(const std::filesystem::path& file, double ms) const {
+        if (info.baked == NavBaked::Missing)
+            log_info("navigation: scene '", scene_name(), "' has no baked navmesh (",
+                     file.string(), "); built it at load in ", ms, " ms");
+        else if (info.baked == NavBaked::Stale)
+            log_warning("navigation: the baked navmesh ", file.string(), " does not match scene '",
+                        scene_name(), "' (its marked shapes or navmesh settings changed); rebuilt "
+                        "it at load in ", ms, " ms; re-bake with: mechashift bake-navmesh");
     }
 
     bool make_crowd(int capacity, float radius) {
@@ -745,6 +810,23 @@ const NavBuildInfo& Navigation::build_info() const {
 
 void Navigation::clear_cache() {
     NavMeshCache::clear();
+}
+
+std::filesystem::path Navigation::baked_file() const {
+    return impl_->baked_file();
+}
+
+bool Navigation::write_baked(std::string& error) {
+    if (!impl_->ensure_mesh() || !impl_->data) {
+        error = "the scene has no navmesh to bake";
+        return false;
+    }
+    const std::filesystem::path file = baked_file();
+    if (file.empty()) {
+        error = "the scene was not loaded from a file";
+        return false;
+    }
+    return NavMeshFile::write(file, impl_->key, *impl_->data, error);
 }
 
 void Navigation::set_scene_section(const NavMeshSettings& settings, int for_load) {

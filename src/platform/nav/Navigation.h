@@ -3,7 +3,9 @@
 // NavMeshSource (at first use after a scene load, or on rebuild()), moves the NavMeshAgents with
 // a crowd each frame, and answers queries (nearest point on the mesh, paths). Game code sees only
 // platform types; Recast and Detour stay inside the .cpp files. See docs/navigation.md.
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -12,6 +14,16 @@
 #include "platform/nav/NavMeshSettings.h"
 
 namespace platform {
+
+/// What became of the scene's baked navmesh (the file beside the scene file) at the first build
+/// after its load.
+enum class NavBaked {
+    NotAsked,  // a later build of the same load, a cache hit, or a scene not loaded from a file
+    Used,      // its key matched: no Recast build
+    Missing,   // no file: built at load
+    Stale,     // made from other shapes or settings: built at load
+    Damaged,   // unreadable: built at load
+};
 
 /// What the last build made.
 struct NavBuildInfo {
@@ -24,6 +36,7 @@ struct NavBuildInfo {
     float cell_size = 0.0f;  // as used (raised for big levels)
     float cell_height = 0.0f;
     double build_ms = 0.0;  // Recast time of the mesh (of its first build when cached)
+    NavBaked baked = NavBaked::NotAsked;
 };
 
 class Navigation : public Service {
@@ -61,6 +74,12 @@ public:
     const NavBuildInfo& build_info() const;
     /// Forgets every cached mesh (process-wide).
     static void clear_cache();
+    /// The baked navmesh file of the current scene ("X.scene.json" -> "X.navmesh" beside it);
+    /// empty before a scene was loaded from a file.
+    std::filesystem::path baked_file() const;
+    /// Writes the current mesh (building it when due) to baked_file(), for the scene tools.
+    /// False with `error` when there is no mesh or the file cannot be written.
+    bool write_baked(std::string& error);
 
     // Engine internal, for NavMeshAgent.
     void add_agent(NavMeshAgent& agent);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
@@ -68,13 +68,27 @@ std::optional<Json> read_json_file(const std::filesystem::path& file, std::strin
         error = "cannot open the file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Straight into one buffer: the level scene is over a megabyte, and a stringstream would
+    // grow and then copy it.
+    std::string text;
+    std::error_code ec;
+    // Only a regular file has a size to trust (a directory's "end" can be anywhere).
+    const uintmax_t size =
+        std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+    if (!ec && size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    // Not a regular file, or it grew meanwhile: whatever is left, the plain way.
+    if (!in.bad() && in.peek() != std::ifstream::traits_type::eof()) {
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         error = "cannot read the file";
         return std::nullopt;
     }
-    return parse_json_text(ss.str(), error);
+    return parse_json_text(text, error);
 }
 
 void TemplateLibrary::set_dir(std::filesystem::path dir) {
@@ -491,14 +505,15 @@ void SceneBuilder::apply_fields() {
         if (!c) continue;
         const TypeInfo* t = c->type();
         for (auto& [key, value] : p.fields->items()) {
-            const std::string where = std::string(t->name) + "." + key;
+            // Named only for an error: most fields load cleanly.
+            auto where = [&] { return std::string(t->name) + "." + key; };
             const FieldInfo* f = t->find_field(key);
             if (!f) {
-                error(*p.ctx, p.object_path, where, "unknown field");
+                error(*p.ctx, p.object_path, where(), "unknown field");
                 continue;
             }
             std::string err = f->load(*c, value, *p.ctx);
-            if (!err.empty()) error(*p.ctx, p.object_path, where, err);
+            if (!err.empty()) error(*p.ctx, p.object_path, where(), err);
         }
     }
     pending_.clear();

@@ -147,6 +147,7 @@ bool SceneManager::load_now(std::string_view name_or_path) {
             world().clock().mark_level_loaded();
             current_name_ = name;
             current_source_ = std::string(name_or_path);
+            current_file_ = *file;
             ++loads_;
             world().adopt_all(*roots);
             world().announce_scene_loaded();

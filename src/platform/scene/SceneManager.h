@@ -43,6 +43,8 @@ public:
     bool load_now(std::string_view name_or_path);
 
     const std::string& current_name() const { return current_name_; }
+    /// The file the current scene was loaded from (empty before the first load).
+    const std::filesystem::path& current_file() const { return current_file_; }
     int current_index() const { return build_index_of(current_name_); }
     int loads_completed() const { return loads_; }
     bool load_pending() const { return pending_.has_value(); }
@@ -74,6 +76,7 @@ private:
 
     std::string current_name_;
     std::string current_source_;  // what load() was given: a build-list name or a file path
+    std::filesystem::path current_file_;
     std::optional<std::string> pending_;
     std::vector<LoadError> last_errors_;
     int loads_ = 0;

@@ -194,6 +194,13 @@ TEST_F(SceneLoad, NotJsonNamesTheFileAndPlace) {
     }
 }
 
+TEST_F(SceneLoad, AFolderWhereTheSceneFileShouldBeIsOneError) {
+    std::filesystem::create_directories(temp_.path() / "scenes/Second.scene.json/inside");
+    const auto errors = scene_manager().check_scene_file(temp_.path() / "scenes/Second.scene.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].to_string().find("Second.scene.json"), std::string::npos);
+}
+
 TEST_F(SceneLoad, HugeQuaternionComponentsStillGiveAUnitRotation) {
     write_scene("First", R"({"objects": [{"name": "A", "rotation": [0, 3e38, 0, 3e38]}]})");
     ASSERT_TRUE(scene_manager().load_now("First"));
