@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -66,15 +67,10 @@ float lit_by_sun(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps: each compares a 2 x 2 block, so the edge is soft over a few texels.
+    // One filtered tap: the lookup compares the 2 x 2 texels around the point and blends the
+    // results, so the edge is soft over a texel at the cost of a single fetch.
     float bias = 0.0006 + 0.0015 * (1.0 - abs(dot(n, u_light_dir)));
-    float z = p.z - bias;
-    float t = u_shadow_texel;
-    float s = texture(u_shadow, vec3(p.xy + vec2(-0.75, -0.75) * t, z));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.75, -0.75) * t, z));
-    s += texture(u_shadow, vec3(p.xy + vec2(-0.75, 0.75) * t, z));
-    s += texture(u_shadow, vec3(p.xy + vec2(0.75, 0.75) * t, z));
-    return s * 0.25;
+    return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -84,7 +80,7 @@ void main() {
     vec4 t = texture(u_tex, uv * u_uv_scale + u_uv_offset);
     vec3 albedo = u_color.rgb * t.rgb;
     float facing = dot(n, u_light_dir);
-    float sun = max(facing, 0.0) * lit_by_sun(n);
+    float sun = facing > 0.0 ? facing * lit_by_sun(n) : 0.0;
     // Sky light from above, a warm bounce from the ground below.
     vec3 ambient = u_ambient * mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5);
     vec3 c = albedo * (ambient + sun * u_light_color) + u_emissive;
@@ -142,7 +138,7 @@ const char* kSkyVertex = R"(out vec2 v_ndc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // the far plane: only where nothing was drawn
 })";
 
 const char* kSkyFragment = R"(in vec2 v_ndc;
@@ -426,7 +422,9 @@ void SceneRenderer::draw_sky(const SceneFrame& frame, float aspect) {
     glm::mat4 view = cam.view();
     view[3] = Vec4(0, 0, 0, 1);
     const glm::mat4 inv = glm::inverse(cam.projection(aspect) * view);
-    gl.Disable(GL_DEPTH_TEST);
+    // After the opaque items, at the far plane: the sky is shaded only where it shows.
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.UseProgram(sky_program_);
@@ -443,7 +441,7 @@ void SceneRenderer::draw_sky(const SceneFrame& frame, float aspect) {
     gl.BindVertexArray(0);
     ++stats_.draw_calls;
     gl.DepthMask(GL_TRUE);
-    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
     gl.Enable(GL_CULL_FACE);
 }
 
@@ -501,7 +499,7 @@ void SceneRenderer::draw_shadow_map(const SceneFrame& frame, float aspect) {
 }
 
 void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera, float aspect, const Program& p,
-                               bool fog, bool shadowed) {
+                               bool fog, bool shadowed, std::function<void()> before_blend) {
     const glm::mat4 view_proj = camera.projection(aspect) * camera.view();
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, &view_proj[0][0]);
@@ -541,8 +539,11 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
         order.push_back(&i);
     }
     const auto first_blend = std::stable_partition(order.begin(), order.end(), [](const DrawItem* i) { return i->color.w >= 0.999f; });
-    std::sort(order.begin(), first_blend, [](const DrawItem* a, const DrawItem* b) {
-        return a->mesh.custom != b->mesh.custom ? a->mesh.custom < b->mesh.custom : a->mesh.shape < b->mesh.shape;
+    // Opaque near to far, the ground last: what is hidden fails the depth test before it is
+    // shaded, which is most of the cost on a software renderer.
+    std::sort(order.begin(), first_blend, [&](const DrawItem* a, const DrawItem* b) {
+        if (a->grid != b->grid) return b->grid;
+        return glm::distance(Vec3(a->model[3]), camera.position) < glm::distance(Vec3(b->model[3]), camera.position);
     });
     std::sort(first_blend, order.end(), [&](const DrawItem* a, const DrawItem* b) {
         return glm::distance(Vec3(a->model[3]), camera.position) > glm::distance(Vec3(b->model[3]), camera.position);
@@ -552,6 +553,12 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
     const GLuint ground = ground_texture();
     for (const DrawItem* item : order) {
         if (!blending && item->color.w < 0.999f) {
+            if (before_blend) {
+                before_blend();
+                gl.UseProgram(p.id);
+                bound_vao = bound_tex = 0;
+            }
+            before_blend = nullptr;
             blending = true;
             gl.Enable(GL_BLEND);
             gl.DepthMask(GL_FALSE);
@@ -580,6 +587,7 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_BLEND);
     }
+    if (before_blend) before_blend();
 }
 
 void SceneRenderer::draw_billboards(const SceneFrame& frame, float aspect) {
@@ -633,9 +641,9 @@ void SceneRenderer::draw_hit_flash(const SceneFrame& frame, int width, int heigh
     own_sprites_.begin(glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f));
     own_sprites_.rect(own_sprites_.white(), 0, 0, w, h, Vec4(0.9f, 0.05f, 0.05f, 0.16f * f));
     // Edges redder than the middle, in steps towards the centre.
-    for (int i = 0; i < 6; ++i) {
-        const float t = h * 0.025f * static_cast<float>(i + 1);
-        const Vec4 c(0.85f, 0.0f, 0.0f, 0.11f * f);
+    for (int i = 0; i < 16; ++i) {
+        const float t = h * 0.011f * static_cast<float>(i + 1);
+        const Vec4 c(0.85f, 0.0f, 0.0f, 0.045f * f);
         own_sprites_.rect(own_sprites_.white(), 0, 0, w, t, c);
         own_sprites_.rect(own_sprites_.white(), 0, h - t, w, t, c);
         own_sprites_.rect(own_sprites_.white(), 0, t, t, h - 2 * t, c);
@@ -659,11 +667,12 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height) {
     // Our meshes wind outwards in the engine's axes; the view mirrors z, so fronts turn clockwise.
     gl.FrontFace(GL_CW);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (!frame.camera.params.orthographic) draw_sky(frame, aspect);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
     gl.Enable(GL_CULL_FACE);
-    draw_items(frame, frame.camera, aspect, lit_, true, shadowed);
+    std::function<void()> sky;
+    if (!frame.camera.params.orthographic) sky = [&] { draw_sky(frame, aspect); };
+    draw_items(frame, frame.camera, aspect, lit_, true, shadowed, sky);
     draw_billboards(frame, aspect);
     gl.Disable(GL_DEPTH_TEST);
     draw_hit_flash(frame, width, height);

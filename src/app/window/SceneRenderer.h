@@ -7,6 +7,7 @@
 // objects gone for a while are dropped.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -79,8 +80,9 @@ private:
     bool init_program(Program& p, const char* fragment, std::string& error);
     void draw_sky(const SceneFrame& frame, float aspect);
     void draw_shadow_map(const SceneFrame& frame, float aspect);
+    /// Opaque items, then `before_blend` (the sky), then see-through ones.
     void draw_items(const SceneFrame& frame, const ViewCamera& camera, float aspect, const Program& p,
-                    bool fog, bool shadowed);
+                    bool fog, bool shadowed, std::function<void()> before_blend = nullptr);
     void draw_billboards(const SceneFrame& frame, float aspect);
     void draw_hit_flash(const SceneFrame& frame, int width, int height);
 
@@ -92,7 +94,7 @@ private:
     GLint sky_inv_ = -1, sky_zenith_ = -1, sky_horizon_ = -1, sky_ground_ = -1, sky_sun_dir_ = -1,
           sky_sun_color_ = -1;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
-    int shadow_size_ = 2048;
+    int shadow_size_ = 1024;
     glm::mat4 light_view_proj_{1.0f};
     bool shadow_ready_ = false;
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
