@@ -122,7 +122,7 @@ void EffectTracker::explosion(const Vec3& at, float size) {
     flash.colour0 = Vec4(1.0f, 0.95f, 0.8f, 1.0f);
     flash.colour1 = Vec4(1.0f, 0.7f, 0.3f, 0.0f);
     add(flash);
-    for (int i = 0; i < 14; ++i) {  // the fireball
+    for (int i = 0; i < 9; ++i) {  // the fireball
         Spark s;
         s.position = at + random_dir() * (size * 0.3f) + Vec3(0, 0.4f * size, 0);
         s.velocity = random_dir() * (size * (1.0f + random01())) + Vec3(0, size * 0.8f, 0);
@@ -135,7 +135,7 @@ void EffectTracker::explosion(const Vec3& at, float size) {
         s.colour1 = Vec4(0.8f, 0.15f, 0.02f, 0.0f);
         add(s);
     }
-    for (int i = 0; i < 12; ++i) {  // smoke, rising after the fire
+    for (int i = 0; i < 7; ++i) {  // smoke, rising after the fire
         Spark s;
         s.position = at + random_dir() * (size * 0.5f) + Vec3(0, 0.5f * size, 0);
         s.velocity = random_dir() * size * 0.6f + Vec3(0, 1.5f + random01(), 0);
