@@ -8,6 +8,7 @@
 
 #include "TestModel.h"
 #include "app/window/Gl.h"
+#include "app/window/GlUtil.h"
 #include "app/window/ModelCache.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/SceneView.h"
@@ -27,17 +28,21 @@ constexpr int kW = 320, kH = 240;
 
 class LookTest : public testing_support::WorldFixture {
 protected:
+    /// Desktop GL 3.3 core, or OpenGL ES 3.0 (what a browser's WebGL 2 gives).
+    virtual bool es() const { return false; }
+
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             GTEST_SKIP() << "no display: run through ctest (it uses xvfb-run) or under xvfb-run -a";
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es() ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es() ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ = SDL_CreateWindow("look", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
+        if (!context_ && es()) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << SDL_GetError();
         ASSERT_NE(context_, nullptr) << SDL_GetError();
         const char* missing = nullptr;
         ASSERT_TRUE(gl.load(&missing)) << missing;
@@ -166,6 +171,23 @@ TEST_F(LookTest, TheSunsShadowDarkensTheGroundUnderAnObject) {
     EXPECT_LT(under_shadowed, under_plain * 0.7f) << "no shadow under the block";
     EXPECT_NEAR(aside_shadowed, aside_plain, aside_plain * 0.05f) << "the shadow spills beside the block";
     EXPECT_GT(renderer_.stats().shadow_draw_calls, 0);
+}
+
+class LookOnEsTest : public LookTest {
+protected:
+    bool es() const override { return true; }
+};
+
+TEST_F(LookOnEsTest, TheSameShadersAndCallsDrawTheShadowOnOpenGlEs) {
+    ASSERT_TRUE(gl_is_es());
+    EXPECT_NE(std::string(glsl_header()).find("#version 300 es"), std::string::npos);
+    camera_at({0, 7, -11}, {0, 0, 0});
+    SceneObject block = world().create_object("Block");
+    block.set_position({0, 3, 0});
+    block.add_component<Renderer>()->size = {2.5f, 1.0f, 2.5f};
+    const auto px = draw();
+    EXPECT_EQ(gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_LT(brightness_at(px, {0, 0, 0}), brightness_at(px, {6, 0, 0}) * 0.7f);
 }
 
 }  // namespace

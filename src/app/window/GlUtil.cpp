@@ -6,8 +6,6 @@ namespace frontend {
 
 namespace {
 
-int g_es = -1;  // -1 not yet asked
-
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = gl.CreateShader(type);
     const char* parts[2] = {glsl_header(), src};
@@ -28,11 +26,9 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
 }  // namespace
 
 bool gl_is_es() {
-    if (g_es < 0) {
-        const auto* v = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
-        g_es = v && std::string_view(v).find("OpenGL ES") != std::string_view::npos ? 1 : 0;
-    }
-    return g_es == 1;
+    // Asked of the current context each time: a process may open a desktop and an ES context.
+    const auto* v = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
 }
 
 const char* glsl_header() {

@@ -8,8 +8,8 @@
 namespace frontend {
 
 /// The first lines of every shader for the current context: "#version 300 es" with default
-/// precisions on OpenGL ES, "#version 330 core" on desktop GL; chosen from GL_VERSION on first
-/// use. Shader sources are written in the subset both share and carry no #version line.
+/// precisions on OpenGL ES, "#version 330 core" on desktop GL; chosen from the current context's
+/// GL_VERSION. Shader sources are written in the subset both share and carry no #version line.
 const char* glsl_header();
 /// True when the current context is OpenGL ES.
 bool gl_is_es();
