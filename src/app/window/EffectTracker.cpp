@@ -171,6 +171,16 @@ void EffectTracker::update(platform::World& world, SceneFrame& out) {
     const double t = world.clock().time();
     const float dt = static_cast<float>(std::clamp(t - now_, 0.0, 0.1));
     now_ = t;
+    // A new scene: what the old one showed is gone, and its shots did not strike anything.
+    const double since_load = world.clock().time_since_level_load();
+    if (since_load < since_load_) {
+        shots_.clear();
+        sparks_.clear();
+        debris_.clear();
+        last_health_ = -1;
+        flash_until_ = -1.0;
+    }
+    since_load_ = since_load;
 
     // Shots: streaks in flight; the ones that went since the last frame ended.
     for (auto it = shots_.begin(); it != shots_.end();) {

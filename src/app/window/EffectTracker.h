@@ -74,6 +74,7 @@ private:
     void explosion(const platform::Vec3& at, float size);
 
     double now_ = 0.0;
+    double since_load_ = 0.0;
     uint64_t frame_ = 0;
     uint32_t rng_ = 0x9e3779b9u;
     std::unordered_map<uint64_t, Shot> shots_;
