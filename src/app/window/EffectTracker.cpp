@@ -192,8 +192,8 @@ void EffectTracker::update(platform::World& world, SceneFrame& out) {
             it = shots_.erase(it);
             continue;
         }
-        const float len = s.missile ? 1.2f : 3.5f;
-        out.streaks.push_back({s.position - s.direction * len, s.position, s.missile ? 0.35f : 0.22f,
+        const float len = s.missile ? 1.2f : 5.0f;
+        out.streaks.push_back({s.position - s.direction * len, s.position, s.missile ? 0.4f : 0.3f,
                                s.missile ? Vec4(1.0f, 0.6f, 0.2f, 1.0f) : Vec4(1.0f, 0.9f, 0.45f, 1.0f)});
         if (s.missile && glm::distance(s.position, s.last_smoke) > 0.6f && sparks_.size() < kMaxSparks) {
             Spark smoke;
