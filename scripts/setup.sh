@@ -10,6 +10,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libcurl4-openssl-dev libspng-dev
   libcpp-httplib-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libtinygltf-dev            # the window's models (glTF 2.0 .glb)
   xvfb xauth libgl1-mesa-dri
   dpkg-dev
   clang libclang-rt-14-dev   # the fuzz preset (scripts/fuzz.sh): clang 14 with libFuzzer

@@ -1,5 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core functions the window front end uses, loaded through
+// The OpenGL functions the window front end uses — only those OpenGL ES 3.0 (WebGL 2) also has,
+// so the same calls run on desktop GL 3.3 core and on ES — loaded through
 // SDL_GL_GetProcAddress (no loader library). Call through the one `gl` table: gl.Clear(...).
 #include <SDL_opengl.h>
 
@@ -64,7 +65,20 @@ namespace frontend {
     X(void, UniformMatrix3fv, (GLint loc, GLsizei n, GLboolean transpose, const GLfloat* m))   \
     X(void, UniformMatrix4fv, (GLint loc, GLsizei n, GLboolean transpose, const GLfloat* m))   \
     X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* offset))       \
-    X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count))
+    X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count))                             \
+    X(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type, const void* offset,  \
+                                    GLsizei instances))                                        \
+    X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                               \
+    X(void, BufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data))  \
+    X(void, GenFramebuffers, (GLsizei n, GLuint * f))                                          \
+    X(void, DeleteFramebuffers, (GLsizei n, const GLuint* f))                                  \
+    X(void, BindFramebuffer, (GLenum target, GLuint f))                                        \
+    X(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget,          \
+                                   GLuint texture, GLint level))                               \
+    X(GLenum, CheckFramebufferStatus, (GLenum target))                                         \
+    X(void, DrawBuffers, (GLsizei n, const GLenum* bufs))                                      \
+    X(void, PolygonOffset, (GLfloat factor, GLfloat units))                                    \
+    X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a))
 
 struct GlFunctions {
 #define MS_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args = nullptr;

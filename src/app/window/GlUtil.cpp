@@ -1,12 +1,15 @@
 #include "app/window/GlUtil.h"
 
+#include <string_view>
+
 namespace frontend {
 
 namespace {
 
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = gl.CreateShader(type);
-    gl.ShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {glsl_header(), src};
+    gl.ShaderSource(s, 2, parts, nullptr);
     gl.CompileShader(s);
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -21,6 +24,18 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
 }
 
 }  // namespace
+
+bool gl_is_es() {
+    // Asked of the current context each time: a process may open a desktop and an ES context.
+    const auto* v = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    return v && std::string_view(v).find("OpenGL ES") != std::string_view::npos;
+}
+
+const char* glsl_header() {
+    return gl_is_es() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                        "precision highp sampler2DShadow;\n"
+                      : "#version 330 core\n";
+}
 
 GLuint make_program(const char* vertex_src, const char* fragment_src,
                     const std::vector<const char*>& attribs, std::string& error) {

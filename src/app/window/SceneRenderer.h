@@ -1,9 +1,13 @@
 #pragma once
-// Draws a SceneFrame with OpenGL 3.3: lit shapes under one directional light with distance
-// fog, particles as billboards, and the minimap inset (the same shapes from straight above,
-// markers as dots). Meshes and textures are made on first use and dropped when unused.
+// Draws a SceneFrame with OpenGL 3.3 core or ES 3.0 (the same calls and shaders): a sky
+// gradient with the sun, lit shapes and models under one directional sun with a shadow map
+// (soft-edged by filtered taps) and distance fog, effects as glowing billboards and streaks, a
+// red flash when the player is hit, and the minimap inset (the level from straight above in a
+// flat map style, markers as dots). Meshes and textures are made on first use; meshes of
+// objects gone for a while are dropped.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -16,7 +20,17 @@
 
 namespace frontend {
 
-inline constexpr Vec4 kSkyColor{0.55f, 0.72f, 0.90f, 1.0f};
+/// The horizon's colour: the fog fades into it.
+inline constexpr Vec4 kSkyColor{0.62f, 0.76f, 0.90f, 1.0f};
+
+/// What the last draw() cost.
+struct RenderStats {
+    int draw_calls = 0;
+    size_t triangles = 0;
+    int shadow_draw_calls = 0;
+    int culled = 0;
+    double shadow_ms = 0.0;  // only with measure_passes set (it waits for the GPU)
+};
 
 class SceneRenderer {
 public:
@@ -33,12 +47,19 @@ public:
     void end_frame();
 
     size_t mesh_count() const { return meshes_.size(); }
+    const RenderStats& stats() const { return stats_; }
+    /// Times the shadow pass (waits for the GPU before and after it: benchmarks only).
+    bool measure_passes = false;
+    /// Shadows on (default) or off.
+    bool shadows = true;
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         int64_t used = 0;
+        Vec3 centre{0.0f};
+        float radius = 1.0f;
     };
     struct MeshKeyHash {
         size_t operator()(const MeshKey& k) const {
@@ -46,22 +67,45 @@ private:
                    std::hash<float>()(k.capsule_height);
         }
     };
+    struct Program {
+        GLuint id = 0;
+        GLint model, view_proj, normal_matrix, light_view_proj, color, emissive, tex, uv_offset,
+            uv_scale, world_uv, light_dir, light_color, ambient, sky_color, ground_color, eye,
+            fog_color, fog_start, fog_end, grid, shadow, shadow_on, shadow_texel;
+    };
     const GpuMesh& mesh_for(const DrawItem& item);
     GLuint texture_for(const std::string& name);
-    void draw_items(const SceneFrame& frame, const ViewCamera& camera, float aspect, bool fog);
+    GLuint texture_for(const ModelImage& image);
+    GLuint ground_texture();
+    bool init_program(Program& p, const char* fragment, std::string& error);
+    void draw_sky(const SceneFrame& frame, float aspect);
+    void draw_shadow_map(const SceneFrame& frame, float aspect);
+    /// Opaque items, then `before_blend` (the sky), then see-through ones.
+    void draw_items(const SceneFrame& frame, const ViewCamera& camera, float aspect, const Program& p,
+                    bool fog, bool shadowed, std::function<void()> before_blend = nullptr);
     void draw_billboards(const SceneFrame& frame, float aspect);
+    void draw_hit_flash(const SceneFrame& frame, int width, int height);
 
     std::filesystem::path textures_dir_;
-    GLuint program_ = 0;
-    struct {
-        GLint model, view_proj, normal_matrix, color, tex, uv_offset, uv_scale, light_dir,
-            light_color, ambient, eye, fog_color, fog_start, fog_end, grid;
-    } u_{};
+    Program lit_, map_;
+    GLuint depth_program_ = 0;
+    GLint depth_model_ = -1, depth_view_proj_ = -1;
+    GLuint sky_program_ = 0, sky_vao_ = 0;
+    GLint sky_inv_ = -1, sky_zenith_ = -1, sky_horizon_ = -1, sky_ground_ = -1, sky_sun_dir_ = -1,
+          sky_sun_color_ = -1;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+    int shadow_size_ = 1024;
+    glm::mat4 light_view_proj_{1.0f};
+    bool shadow_ready_ = false;
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
     std::map<std::string, GlTexture> textures_;
+    std::unordered_map<const ModelImage*, GlTexture> model_textures_;
+    GlTexture ground_;
+    bool ground_tried_ = false;
     GLuint white_ = 0;
     SpriteBatch own_sprites_;
     int64_t frame_ = 0;
+    RenderStats stats_;
 };
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Layers.h"
 #include "platform/core/ObjectData.h"
 #include "platform/core/World.h"
@@ -11,10 +12,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
+#include "platform/render/ModelView.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Render.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/weapons/Projectile.h"
+#include "player/ConversionEffects.h"
+#include "player/ExploreBody.h"
 
 namespace frontend {
 
@@ -204,23 +209,94 @@ void add_stand_in(SceneObject o, SceneFrame& out) {
     out.items.push_back(std::move(item));
 }
 
+/// The nearest animator on the object or above it, or null.
+const platform::Animator* animator_of(SceneObject o) {
+    for (int depth = 0; o && depth < 64; ++depth, o = o.parent())
+        if (const auto* a = o.get_component<platform::Animator>()) return a;
+    return nullptr;
+}
+
 struct Walk {
     SceneFrame& out;
     bool debug;
+    ModelCache* models;
+    EffectTracker& effects;
+    std::unordered_map<uint64_t, SceneView::Motion>& motion;
+    double time_s;
+    uint64_t build;
     std::vector<SceneObject> camera_objects;
     const platform::MiniMap* minimap = nullptr;
+    std::vector<glm::mat4> poses;
+
+    /// Wheel turn of the object from how far it went along its forward since the last frame.
+    float wheel_angle(SceneObject o, float radius) {
+        SceneView::Motion& m = motion[key_of(o)];
+        const Vec3 p = o.position();
+        if (m.last_time >= 0.0 && m.seen + 1 == build) {
+            const float ahead = glm::dot(p - m.last_position, o.rotation() * Vec3(0, 0, 1));
+            // A jump (a respawn, a teleport) is not rolled through.
+            if (std::abs(ahead) < 20.0f) m.wheel_angle = std::fmod(m.wheel_angle + ahead / std::max(radius, 0.05f), 6.2831853f);
+        }
+        m.last_position = p;
+        m.last_time = time_s;
+        m.seen = build;
+        return m.wheel_angle;
+    }
+
+    /// Draws the object as its model; false (the shape is drawn) when the model cannot be had.
+    bool add_model(const platform::ModelView& view, const glm::mat4& world_matrix) {
+        if (!models || view.model.empty()) return false;
+        const Model* model = models->get(view.model);
+        if (!model) return false;
+        const SceneObject o = view.object();
+        const platform::Animator* anim = animator_of(o);
+        const std::string& clip_name = !view.clip.empty() ? view.clip : anim ? anim->current_state(0) : view.clip;
+        const ModelClip* clip = clip_name.empty() ? nullptr : model->clip(clip_name);
+        const float t = clip && anim ? clip->clip.time_at(anim->normalized_time(0)) : 0.0f;
+        float radius = 0.35f;
+        bool wheels = false;
+        for (const ModelNode& n : model->nodes)
+            if (n.wheel) wheels = true, radius = n.wheel_radius;
+        model->pose(clip, t, wheels ? wheel_angle(o, radius) : 0.0f, poses);
+        const glm::mat4 placed = world_matrix * glm::translate(glm::mat4(1.0f), view.offset) *
+                                 glm::scale(glm::mat4(1.0f), view.scale);
+        for (const ModelPart& part : model->parts) {
+            const glm::mat4& node = poses[static_cast<size_t>(part.node)];
+            // Parts a clip scales to nothing are hidden: they cost no draw.
+            if (std::abs(glm::determinant(glm::mat3(node))) < 1e-9f) continue;
+            DrawItem item;
+            item.object = o;
+            item.mesh.shape = MeshShape::Model;
+            item.mesh.custom = part.key;
+            item.model_mesh = &part.mesh;
+            item.model = placed * node;
+            if (part.material >= 0) {
+                const ModelMaterial& m = model->materials[static_cast<size_t>(part.material)];
+                item.color = m.base_color;
+                item.emissive = m.emissive;
+                if (m.image >= 0) item.image = &model->images[static_cast<size_t>(m.image)];
+            }
+            out.items.push_back(std::move(item));
+        }
+        return true;
+    }
 
     void visit(platform::ObjectData* d) {
         if (!d->active_in_hierarchy) return;
         const SceneObject o(d->id);
         bool has_renderer = false, has_collider = false;
+        const platform::ModelView* model_view = nullptr;
         for (platform::Component* c : d->components) {
             has_renderer |= dynamic_cast<platform::Renderer*>(c) != nullptr;
             has_collider |= dynamic_cast<platform::Collider*>(c) != nullptr;
+            if (!model_view) model_view = dynamic_cast<platform::ModelView*>(c);
         }
+        // The model stands in for the object's shape, whether a renderer or the debug view's.
+        const bool modelled = model_view && add_model(*model_view, d->matrix());
+        has_renderer |= modelled;
         for (platform::Component* c : d->components) {
             if (auto* r = dynamic_cast<platform::Renderer*>(c)) {
-                if (r->is_active_and_enabled()) add_renderer(*r, d->matrix(), out);
+                if (r->is_active_and_enabled() && !modelled) add_renderer(*r, d->matrix(), out);
             } else if (auto* sp = dynamic_cast<platform::SpriteRenderer*>(c)) {
                 if (sp->is_active_and_enabled()) add_sprite(*sp, d->matrix(), out);
             } else if (auto* col = dynamic_cast<platform::Collider*>(c)) {
@@ -230,12 +306,22 @@ struct Walk {
                 if (m->shown && m->is_active_and_enabled()) out.minimap.dots.push_back({o.position(), m->colour});
             } else if (auto* mm = dynamic_cast<platform::MiniMap*>(c)) {
                 if (mm->is_active_and_enabled() && !minimap) minimap = mm;
+            } else if (auto* shot = dynamic_cast<platform::Projectile*>(c)) {
+                if (shot->is_active_and_enabled()) effects.saw_projectile(*shot);
+            } else if (auto* blast = dynamic_cast<ExploreBody*>(c)) {
+                if (blast->is_active_and_enabled()) effects.saw_blast(o, blast->radius);
+            } else if (auto* conv = dynamic_cast<ConversionEffects*>(c)) {
+                if (conv->is_active_and_enabled()) effects.saw_conversion(o);
             } else if (auto* ps = dynamic_cast<platform::ParticleSystem*>(c)) {
                 for (const platform::Particle& p : ps->particles())
                     out.billboards.push_back({p.position, p.size, platform::ParticleSystem::drawn_color(p)});
             }
         }
         if (debug && !has_renderer && !has_collider && has_side_tag(o)) add_stand_in(o, out);
+        if (o.compare_tag("coin") || o.compare_tag("health") || o.compare_tag("gunpick"))
+            effects.saw_pickup(o, o.compare_tag("health") ? Vec4(1.0f, 0.3f, 0.35f, 1.0f)
+                                  : o.compare_tag("coin") ? Vec4(1.0f, 0.8f, 0.2f, 1.0f)
+                                                          : Vec4(0.4f, 0.8f, 1.0f, 1.0f));
         const std::string& n = d->name;
         if (n.size() >= 6 && n.compare(n.size() - 6, 6, "Camera") == 0 &&
             !o.get_component<platform::MiniMap>())
@@ -298,10 +384,16 @@ void SceneView::build(platform::World& world, SceneFrame& out) {
     out.billboards.clear();
     out.minimap = MiniMapView{};
     out.debug_shapes = debug_on(world);
-    Walk walk{out, out.debug_shapes, {}, nullptr};
+    out.streaks.clear();
+    Walk walk{out, out.debug_shapes, models, effects_, motion_, world.clock().time(), build_count_ + 1, {}, nullptr, {}};
     for (SceneObject r : world.roots())
         if (platform::ObjectData* d = r.data()) walk.visit(d);
     choose_camera(world, walk.camera_objects, out);
+    // Objects gone for a while forget their wheels.
+    if (build_count_ % 600 == 0)
+        for (auto it = motion_.begin(); it != motion_.end();)
+            it = build_count_ - it->second.seen > 600 ? motion_.erase(it) : std::next(it);
+    effects_.update(world, out);
 
     out.light = LightView{};
     if (auto* render = world.find_service<platform::Render>())

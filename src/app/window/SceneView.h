@@ -11,6 +11,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "app/window/WindowApp.h"
+#include "app/window/EffectTracker.h"
+#include "app/window/ModelCache.h"
 #include "platform/render/Camera.h"
 
 namespace platform {
@@ -24,10 +26,10 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Custom };
+enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Custom, Model };
 
-/// Which mesh an item uses: a unit shape (a capsule by its height over its diameter), or a
-/// custom mesh by the hash of its data.
+/// Which mesh an item uses: a unit shape (a capsule by its height over its diameter), a
+/// custom mesh by the hash of its data, or a model's part by its key.
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
     float capsule_height = 2.0f;
@@ -40,18 +42,31 @@ struct DrawItem {
     // Custom meshes: the data, valid until the world runs again.
     const std::vector<Vec3>* vertices = nullptr;
     const std::vector<int>* indices = nullptr;
+    // Model parts: the mesh and its picture, kept by the model cache.
+    const platform::MeshData* model_mesh = nullptr;
+    const ModelImage* image = nullptr;
     glm::mat4 model{1.0f};
     Vec4 color{1.0f};
     std::string texture;  // "" none
     Vec2 uv_offset{0.0f};
     Vec2 uv_scale{1.0f};
+    Vec3 emissive{0.0f};
     bool grid = false;  // ground: a faint grid in world units, so motion shows
+    bool casts_shadow = true;
     platform::SceneObject object;
 };
 
 struct Billboard {
     Vec3 position;
     float size;
+    Vec4 color;
+    bool additive = false;  // glows: adds light (fire, flashes, sparks) instead of covering
+};
+
+/// A glowing line in the world: a shot in flight, a missile's trail.
+struct Streak {
+    Vec3 from, to;
+    float width;
     Vec4 color;
 };
 
@@ -89,7 +104,10 @@ struct SceneFrame {
     LightView light;
     std::vector<DrawItem> items;
     std::vector<Billboard> billboards;
+    std::vector<Streak> streaks;
     MiniMapView minimap;
+    /// 0..1: how strongly the HUD flashes red (the player was just hit).
+    float hit_flash = 0.0f;
     bool debug_shapes = false;
 };
 
@@ -102,6 +120,8 @@ bool has_side_tag(platform::SceneObject object);
 class SceneView {
 public:
     DebugShapes debug_mode = DebugShapes::Auto;
+    /// Where ModelView objects find their models; null draws every object as its shape.
+    ModelCache* models = nullptr;
 
     /// Fills `out` from the world as it stands. Call once per drawn frame: the fallback camera
     /// choice remembers which camera objects appeared when.
@@ -118,6 +138,19 @@ private:
     // (the form switch showed it) wins.
     std::unordered_map<uint64_t, uint64_t> seen_since_;
     uint64_t build_count_ = 0;
+
+public:
+    /// What the view keeps of an object between frames: its wheels' turn, where it was.
+    struct Motion {
+        Vec3 last_position{0.0f};
+        double last_time = -1.0;
+        float wheel_angle = 0.0f;
+        uint64_t seen = 0;
+    };
+
+private:
+    std::unordered_map<uint64_t, Motion> motion_;
+    EffectTracker effects_;
 };
 
 }  // namespace frontend

@@ -9,8 +9,7 @@ namespace frontend {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-in vec3 a_pos;
+const char* kVertex = R"(in vec3 a_pos;
 in vec2 a_uv;
 in vec4 a_color;
 uniform mat4 u_matrix;
@@ -22,8 +21,7 @@ void main() {
     gl_Position = u_matrix * vec4(a_pos, 1.0);
 })";
 
-const char* kFragment = R"(#version 330 core
-in vec2 v_uv;
+const char* kFragment = R"(in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
 out vec4 frag;

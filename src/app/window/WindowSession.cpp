@@ -13,6 +13,7 @@
 #include "app/window/FontFile.h"
 #include "app/window/Gl.h"
 #include "app/window/KeyMap.h"
+#include "app/window/ModelCache.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/SpriteBatch.h"
 #include "app/window/UiPainter.h"
@@ -175,6 +176,8 @@ int WindowSession::open_window() {
     if (!o_.vsync) SDL_GL_SetSwapInterval(0);
 
     std::string err;
+    models_ = std::make_unique<ModelCache>(o_.assets_dir / "models");
+    view_.models = models_.get();
     renderer_ = std::make_unique<SceneRenderer>();
     sprites_ = std::make_unique<SpriteBatch>();
     if (!renderer_->init(o_.assets_dir / "textures", err) || !sprites_->init(err)) {

@@ -27,6 +27,7 @@ class DataFolderLock;
 namespace frontend {
 
 class AudioOutput;
+class ModelCache;
 class SceneRenderer;
 class SpriteBatch;
 class UiPainter;
@@ -61,6 +62,9 @@ public:
     void capture_next_frame() { capture_ = true; }
     const std::optional<Pixels>& captured() const { return captured_; }
     int64_t frames_drawn() const { return frames_drawn_; }
+    /// The 3D view's renderer (its last frame's figures) and the models it has read.
+    SceneRenderer& scene_renderer() { return *renderer_; }
+    ModelCache& models() { return *models_; }
     const Timing& last_timing() const { return timing_; }
     int drawable_width() const { return width_; }
     int drawable_height() const { return height_; }
@@ -99,6 +103,7 @@ private:
     float pixel_ratio_x_ = 1.0f, pixel_ratio_y_ = 1.0f;  // drawable / window coordinates
 
     std::unique_ptr<platform::World> world_;
+    std::unique_ptr<ModelCache> models_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<UiPainter> painter_;
