@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "app/MenuServices.h"
+#include "app/RunServices.h"
 #include "app/StateHash.h"
 #include "platform/app/App.h"
 #include "platform/app/DeploymentConfig.h"
@@ -13,6 +13,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
+#include "platform/net/Network.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
@@ -49,6 +50,9 @@ std::unique_ptr<HeadlessRun> HeadlessRun::start(const RunSetup& setup, std::stri
         return nullptr;
     }
     run->loads_seen_ = w.service<SceneManager>().loads_completed();
+    std::string net_error;
+    w.service<Network>().configure_simulation(
+        Json{{"network", "reachable"}, {"ping_ms", RunSetup::kSimulatedPing_ms}}, net_error);
     return run;
 }
 
@@ -113,6 +117,7 @@ HeadlessRun::LoadOutcome HeadlessRun::load(std::string_view scene, std::string& 
                 ", and no scene file of that path";
         return LoadOutcome::Unknown;
     }
+    if (setup_.run_services && app::provide_run_services(*world_, name)) provided_ = true;
     if (!scenes.load_now(name)) {
         // Every error is in the log already; the message names how many and the first.
         const auto& errors = scenes.last_errors();
@@ -121,12 +126,7 @@ HeadlessRun::LoadOutcome HeadlessRun::load(std::string_view scene, std::string& 
         return LoadOutcome::Failed;
     }
     loads_seen_ = scenes.loads_completed();
-    provide_menu_services();
     return LoadOutcome::Loaded;
-}
-
-void HeadlessRun::provide_menu_services() {
-    if (setup_.menu_services && app::provide_menu_services(*world_)) provided_ = true;
 }
 
 HeadlessRun::Stop HeadlessRun::step() {
@@ -134,10 +134,8 @@ HeadlessRun::Stop HeadlessRun::step() {
     ++frames_;
     collect_sounds();
     if (SceneManager* scenes = world_->find_service<SceneManager>();
-        scenes && scenes->loads_completed() != loads_seen_) {
+        scenes && scenes->loads_completed() != loads_seen_)
         loads_seen_ = scenes->loads_completed();
-        provide_menu_services();
-    }
     if (setup_.hash) hash_ = fold_hash(hash_, hash_world_state(*world_));
     if (App* a = world_->find_service<App>(); a && a->quit_requested()) return stop_ = Stop::Quit;
     if (simulated_s() > setup_.limit_s + 1e-9) return stop_ = Stop::TimeLimit;

@@ -238,6 +238,7 @@ bool WindowSession::start_world() {
         platform::log_error("window: no scene of the build list has a file in ", dir.string());
         return false;
     }
+    if (o_.before_first_scene) o_.before_first_scene(w, scene);
     draw_loading(scene, 0.15f);
     if (!scenes.load_now(scene)) {
         platform::log_error("window: the scene '", scene, "' did not load (see the errors above)");
