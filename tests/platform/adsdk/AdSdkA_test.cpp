@@ -131,7 +131,7 @@ TEST_F(AdSdkATest, WatchedRewardedVideoOpensEarnsThenClosesOnLaterFrames) {
     seconds(0.3f);
     EXPECT_EQ(trace.size(), 1u);
     seconds(0.3f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"opening", "earned 1", "closed"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"opening", "earned 10", "closed"}));
 }
 
 TEST_F(AdSdkATest, EventsNeverArriveInTheFrameOfTheirCause) {
