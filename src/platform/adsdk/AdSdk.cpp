@@ -179,6 +179,10 @@ AdEventQueue::Raise AdSdk::until_closed(uint64_t token, AdEventQueue::Raise rais
     };
 }
 
+double AdSdk::on_screen_left_s() const {
+    return on_screen_ ? std::max(0.0, on_screen_->ends_real_s - now_real_s()) : 0.0;
+}
+
 bool AdSdk::close_on_screen() {
     if (!on_screen_) return false;
     record_call("close_on_screen", on_screen_->id);

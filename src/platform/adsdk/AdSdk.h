@@ -107,6 +107,8 @@ public:
     };
     /// The advert shown now, from its show until its last event; none otherwise.
     const std::optional<OnScreen>& on_screen() const { return on_screen_; }
+    /// Real seconds until the advert on screen ends by itself (0 when none).
+    double on_screen_left_s() const;
     /// The player closes the advert on screen before its end: its remaining events are dropped
     /// and the network reports it closed early (a rewarded one pays nothing). False when none.
     bool close_on_screen();
