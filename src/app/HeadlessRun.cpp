@@ -13,7 +13,6 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
-#include "platform/net/Network.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
@@ -50,9 +49,7 @@ std::unique_ptr<HeadlessRun> HeadlessRun::start(const RunSetup& setup, std::stri
         return nullptr;
     }
     run->loads_seen_ = w.service<SceneManager>().loads_completed();
-    std::string net_error;
-    w.service<Network>().configure_simulation(
-        Json{{"network", "reachable"}, {"ping_ms", RunSetup::kSimulatedPing_ms}}, net_error);
+    use_simulated_network(w);
     return run;
 }
 

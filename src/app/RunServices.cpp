@@ -1,11 +1,14 @@
 #include "app/RunServices.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ads/AdsIds_Zorv.h"
 #include "ads/RewardedAdsController.h"
+#include "app/HeadlessRun.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/net/Network.h"
 #include "platform/scene/SceneManager.h"
 
 namespace app {
@@ -33,6 +36,12 @@ bool spawn_run_services(World& world) {
 
 bool provide_run_services(World& world, std::string_view scene) {
     return needs_run_services(world, scene) && spawn_run_services(world);
+}
+
+void use_simulated_network(World& world) {
+    std::string error;
+    world.service<Network>().configure_simulation(
+        nlohmann::json{{"network", "reachable"}, {"ping_ms", RunSetup::kSimulatedPing_ms}}, error);
 }
 
 }  // namespace app

@@ -25,4 +25,8 @@ bool spawn_run_services(platform::World& world);
 /// Both of the above: spawns them when `scene` needs them. True when it spawned.
 bool provide_run_services(platform::World& world, std::string_view scene);
 
+/// The network a run that is not a person's play uses: reachable, pings answered in
+/// RunSetup::kSimulatedPing_ms; nothing reaches the real network.
+void use_simulated_network(platform::World& world);
+
 }  // namespace app

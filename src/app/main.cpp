@@ -147,7 +147,10 @@ int start_window(const WindowPlay& w) {
     }
     o.seed = w.play.run.seed;
     // The splash scene's run-long objects, for a window that opens straight in another scene.
-    o.before_first_scene = [](platform::World& world, const std::string& first_scene) {
+    o.before_first_scene = [scripted](platform::World& world, const std::string& first_scene) {
+        // A scripted window is a test run, in fixed steps like a headless one: its probes use
+        // the simulated network too. Only a window a person plays sends real ones.
+        if (scripted) app::use_simulated_network(world);
         app::provide_run_services(world, first_scene);
     };
     if (w.autoplay) {
