@@ -50,9 +50,35 @@ def loading_screen():
         text("Percent", "Loading 0%", 22)])
 
 
+RUN_SERVICES = "RunServices"
+
+
+def run_services():
+    """The objects that live for the whole run, in the order they must be created: the ad
+    switches and ids first (the adapters start from what they hand over). The splash holds them;
+    a run that starts in another scene spawns this template once instead."""
+    return obj(RUN_SERVICES, children=[
+        obj("AdsIds", [comp("AdsIds_Zorv", bannerPosition=0, bannerSize=0)]),
+        obj("Data", [comp("Data")]),
+        obj("NetworkA", [comp("AdNetworkA")]),
+        obj("NetworkB", [comp("AdNetworkB", MenuSceneName=1)]),
+        obj("RewardedAds", [comp("RewardedAdsController")]),
+        obj("Internet", [comp("CheckInternetPing_Corvane", timeOut=1)]),
+    ])
+
+
+def write_run_services_template(root):
+    path = os.path.join(root, "scenes", "templates", RUN_SERVICES + ".json")
+    with open(path, "w") as f:
+        json.dump(run_services(), f, indent=1)
+        f.write("\n")
+    print("wrote", path)
+
+
 def splash():
     # Until the menu scene is shipped the loader stands in the level scene for it.
     return {"scene": "Splash", "objects": [
+        {"template": RUN_SERVICES},
         obj("Splash", [comp("SwitchSplashScene"), loader(1.5, "GamePlay")]),
         main_camera(),
         obj("Canvas", children=[
@@ -208,6 +234,7 @@ SCENES = {
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    write_run_services_template(root)
     for name, make in SCENES.items():
         path = os.path.join(root, "scenes", name + ".scene.json")
         doc = make()

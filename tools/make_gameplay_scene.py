@@ -849,6 +849,25 @@ def add_traffic(doc):
                          for i in range(MAX_VEHICLES)])
 
 
+# Interstitial placements of the level: panel, location (Adscaller_Zorv.AdLocation: 2 pause,
+# 3 game end).
+AD_PLACEMENTS = [("Canvas/PausePanel", 2), ("Canvas/LevelComplete", 3), ("Canvas/GameOver", 3),
+                 ("Canvas/TimeUpPanel", 3)]
+
+
+def ad_placement(panel_obj, path, location):
+    """An Adscaller_Zorv on the panel, with the advert-loading cover it hides on a failure."""
+    panel_obj.setdefault("children", []).append(
+        obj("AdLoading", active=False, children=[text("Label", "Loading advert...", 22)]))
+    panel_obj.setdefault("components", []).append(
+        comp("Adscaller_Zorv", adLocation=location, AdloadP=path + "/AdLoading"))
+
+
+def add_ad_placements(doc):
+    for path, location in AD_PLACEMENTS:
+        ad_placement(find_object(doc["objects"], path), path, location)
+
+
 def write_traffic_templates(root):
     out = {}
     for i, name in enumerate(PEDESTRIAN_TEMPLATES):
@@ -1392,6 +1411,7 @@ def main():
     add_pickups(doc)
     furnish_levels(doc)
     add_flight_and_creatures(doc)
+    add_ad_placements(doc)
     scene_models.add_model_views(doc)
     path = os.path.join(root, "scenes", "GamePlay.scene.json")
     with open(path, "w") as f:

@@ -10,7 +10,7 @@ import json
 import os
 
 from make_flow_scenes import button, click, main_camera
-from make_gameplay_scene import comp, obj, panel, text
+from make_gameplay_scene import ad_placement, comp, obj, panel, text
 import scene_models
 
 CANVAS = "Canvas"
@@ -357,11 +357,24 @@ def backdrop():
                 rotation=[50, 30, 0])]
 
 
+# Interstitial placements of the menu: panel, location (Adscaller_Zorv.AdLocation: 0 main
+# menu, 1 the selection screens).
+AD_PLACEMENTS = [(MENU, 0), (GAME_TYPE, 1), (ITEMS, 1), (LEVELS, 1)]
+
+
+def add_ad_placements(canvas_obj):
+    for path, location in AD_PLACEMENTS:
+        name = path.split("/", 1)[1]
+        target = next(c for c in canvas_obj["children"] if c["name"] == name)
+        ad_placement(target, path, location)
+    return canvas_obj
+
+
 def scene():
     return {"scene": "MainMenu", "objects": [
         main_camera(position=[0, 3, -11], rotation=[8, 0, 0]),
         *backdrop(),
-        canvas(),
+        add_ad_placements(canvas()),
     ]}
 
 

@@ -63,6 +63,7 @@ void AdNetworkA::describe(Type<AdNetworkA>& t) {
             rewardedAd = {};
             adSize = {};
             adPosition = AdPosition::Bottom;
+            interstitialShowing = false;
         });
 }
 
@@ -188,6 +189,7 @@ void AdNetworkA::RequestInterstitial() {
              .opening = [] { log_info("HandleInterstitialOpened event received"); },
              .closed =
                  [] {
+                     interstitialShowing = false;
                      RequestInterstitial();
                      log_info("HandleInterstitialClosed event received");
                  },
@@ -203,6 +205,7 @@ bool AdNetworkA::IsInterstitialReady() {
     AdSdkA* a = sdk();
     if (!a) return false;
     if (interstitial && a->is_interstitial_loaded(interstitial)) return true;
+    if (interstitialShowing && a->exists(interstitial)) return false;
     RequestInterstitial();
     return false;
 }
@@ -210,8 +213,10 @@ bool AdNetworkA::IsInterstitialReady() {
 void AdNetworkA::ShowInterstitial() {
     AdSdkA* a = sdk();
     if (!a || !interstitial) return;
+    // Loading the next one now would destroy this one on screen; its closed handler asks for it.
+    const bool loaded = a->is_interstitial_loaded(interstitial);
     a->show_interstitial(interstitial);
-    RequestInterstitial();
+    if (loaded) interstitialShowing = true;
 }
 
 MS_REGISTER_TYPE(AdNetworkA);

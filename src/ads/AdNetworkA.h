@@ -23,6 +23,9 @@ public:
     static inline BannerPosition bannerPosition = BannerPosition::Bottom;
     static inline platform::AdSize adSize{};
     static inline platform::AdPosition adPosition = platform::AdPosition::Bottom;
+    /// The interstitial on screen from its show until it closes; replacing it then would drop
+    /// its opening and closed events (and with them the reload for the next one).
+    static inline bool interstitialShowing = false;
 
     /// Starts the SDK (not on devices where network A stays off), derives the banner's SDK size
     /// and position, and loads an interstitial and a rewarded video.
@@ -43,9 +46,10 @@ public:
     static void HideBanner();
     /// Replaces the current interstitial with a new one for interstitialID and loads it.
     static void RequestInterstitial();
-    /// True when the interstitial is loaded; otherwise starts loading one and answers false.
+    /// True when the interstitial is loaded; otherwise starts loading one and answers false
+    /// (none while one is on screen: its close loads the next).
     static bool IsInterstitialReady();
-    /// Shows the interstitial and at once starts loading the next one.
+    /// Shows the interstitial; the next one is requested when this one closes.
     static void ShowInterstitial();
     static void DestroyBanner();
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "app/MenuServices.h"
+#include "app/RunServices.h"
 #include "app/StateHash.h"
 #include "platform/app/App.h"
 #include "platform/app/DeploymentConfig.h"
@@ -49,6 +49,7 @@ std::unique_ptr<HeadlessRun> HeadlessRun::start(const RunSetup& setup, std::stri
         return nullptr;
     }
     run->loads_seen_ = w.service<SceneManager>().loads_completed();
+    use_simulated_network(w);
     return run;
 }
 
@@ -113,6 +114,7 @@ HeadlessRun::LoadOutcome HeadlessRun::load(std::string_view scene, std::string& 
                 ", and no scene file of that path";
         return LoadOutcome::Unknown;
     }
+    if (setup_.run_services && app::provide_run_services(*world_, name)) provided_ = true;
     if (!scenes.load_now(name)) {
         // Every error is in the log already; the message names how many and the first.
         const auto& errors = scenes.last_errors();
@@ -121,12 +123,7 @@ HeadlessRun::LoadOutcome HeadlessRun::load(std::string_view scene, std::string& 
         return LoadOutcome::Failed;
     }
     loads_seen_ = scenes.loads_completed();
-    provide_menu_services();
     return LoadOutcome::Loaded;
-}
-
-void HeadlessRun::provide_menu_services() {
-    if (setup_.menu_services && app::provide_menu_services(*world_)) provided_ = true;
 }
 
 HeadlessRun::Stop HeadlessRun::step() {
@@ -134,10 +131,8 @@ HeadlessRun::Stop HeadlessRun::step() {
     ++frames_;
     collect_sounds();
     if (SceneManager* scenes = world_->find_service<SceneManager>();
-        scenes && scenes->loads_completed() != loads_seen_) {
+        scenes && scenes->loads_completed() != loads_seen_)
         loads_seen_ = scenes->loads_completed();
-        provide_menu_services();
-    }
     if (setup_.hash) hash_ = fold_hash(hash_, hash_world_state(*world_));
     if (App* a = world_->find_service<App>(); a && a->quit_requested()) return stop_ = Stop::Quit;
     if (simulated_s() > setup_.limit_s + 1e-9) return stop_ = Stop::TimeLimit;

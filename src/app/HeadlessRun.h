@@ -3,8 +3,8 @@
 // a seeded world on a scenes folder, and frames of a fixed dt (never wall time, so a run is the
 // same on a fast and a slow machine). Scenarios and `play` both drive the game through it.
 //
-// A run that starts straight in a level finds none of the services the menu scene would have
-// left behind; the run adds them (see provide_menu_services).
+// A run that starts straight in a level skips the splash scene and the run-long objects it holds;
+// the run adds them before that first scene loads (see RunServices.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,6 +27,9 @@ namespace app {
 
 struct RunSetup {
     static constexpr double kDefaultLimit_s = 3600.0;
+    /// A headless run never reaches the device's real network: it reads as reachable and its
+    /// pings answer in this many milliseconds (a scenario can say otherwise).
+    static constexpr int kSimulatedPing_ms = 40;
 
     std::filesystem::path scenes_dir;
     /// None: a fresh temporary folder, removed at the end.
@@ -36,8 +39,9 @@ struct RunSetup {
     /// Simulated seconds (frames × dt, counted while the game clock is frozen too) after which
     /// the run stops as unfinished.
     double limit_s = kDefaultLimit_s;
-    /// Add the menu scene's services to a scene that lacks them (off for the engine demo).
-    bool menu_services = true;
+    /// Add the splash scene's run-long objects to a run that starts elsewhere (off for the
+    /// engine demo).
+    bool run_services = true;
     /// Keep a running digest of every frame's state (determinism checks).
     bool hash = false;
 };
@@ -65,7 +69,8 @@ public:
     bool override_config(const nlohmann::json* remote, const std::string* device_model,
                          std::string& error);
 
-    /// Loads a scene by build-list name or file path, now, then provides the menu's services.
+    /// Loads a scene by build-list name or file path, now; a build-list scene other than the
+    /// splash first gets the run-long objects when the run has none yet.
     LoadOutcome load(std::string_view scene, std::string& error);
 
     /// One frame of dt, then the run's bookkeeping; says whether the run must stop.
@@ -84,12 +89,11 @@ public:
     void collect_sounds();
     /// The digest of every frame so far (0 without setup.hash).
     uint64_t run_hash() const { return hash_; }
-    /// True once the run added the menu scene's services to a scene that lacked them.
-    bool provided_menu_services() const { return provided_; }
+    /// True once the run added the run-long objects from their template.
+    bool provided_run_services() const { return provided_; }
 
 private:
     HeadlessRun(const RunSetup& setup);
-    void provide_menu_services();
 
     DataFolder data_;  // first member: removed last
     RunSetup setup_;

@@ -188,7 +188,8 @@ int ScenarioRunner::execute(const Scenario& s, const std::filesystem::path& base
     {
         // A scenario never reaches the device's real network: reachable with a 40 ms ping unless
         // it says otherwise.
-        Json net{{"network", s.network.value_or("reachable")}, {"ping_ms", 40}};
+        Json net{{"network", s.network.value_or("reachable")},
+                 {"ping_ms", RunSetup::kSimulatedPing_ms}};
         if (s.ping_ms) net["ping_ms"] = *s.ping_ms;
         if (!world.service<Network>().configure_simulation(net, error))
             return malformed("'config.network': " + error);

@@ -22,8 +22,8 @@
 #include "app/AutoplayBot.h"
 #include "app/DataFolder.h"
 #include "app/HeadlessRun.h"
-#include "app/MenuServices.h"
 #include "app/NavMeshBake.h"
+#include "app/RunServices.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScriptedInput.h"
@@ -151,8 +151,13 @@ int start_window(const WindowPlay& w) {
         o.character = w.play.character;
     }
     o.seed = w.play.run.seed;
-    // The menu scene's services, which a run straight into a level needs; they survive loads.
-    o.setup = [](platform::World& world) { app::provide_menu_services(world); };
+    // The splash scene's run-long objects, for a window that opens straight in another scene.
+    o.before_first_scene = [scripted](platform::World& world, const std::string& first_scene) {
+        // A scripted window is a test run, in fixed steps like a headless one: its probes use
+        // the simulated network too. Only a window a person plays sends real ones.
+        if (scripted) app::use_simulated_network(world);
+        app::provide_run_services(world, first_scene);
+    };
     if (w.autoplay) {
         auto bot = std::make_shared<std::unique_ptr<app::AutoplayBot>>();
         o.autoplay = [bot, play = w.play](platform::World& world) {
@@ -199,7 +204,7 @@ int start_window(const WindowPlay& w) {
 }
 
 int run_demo(app::RunSetup setup, float seconds) {
-    setup.menu_services = false;  // the demo is not a game scene
+    setup.run_services = false;  // the demo is not a game scene
     std::string error;
     auto run = app::HeadlessRun::start(setup, error);
     if (!run) {

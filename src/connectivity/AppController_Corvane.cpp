@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider2D.h"
 
 using namespace platform;
 
@@ -40,4 +41,9 @@ float AppController_Corvane::getRHeight(float pHeight) {
 void AppController_Corvane::ButtonsOff(const std::vector<SceneObject>& objects, bool on) {
     for (SceneObject o : objects)
         if (o) o.set_active(on);
+}
+
+void AppController_Corvane::CollidersOff(const std::vector<SceneObject>& objects, bool on) {
+    for (SceneObject o : objects)
+        if (auto* collider = o ? o.get_component<Collider2D>() : nullptr) collider->set_enabled(on);
 }

@@ -18,4 +18,6 @@ public:
     static float getRHeight(float pHeight);
     /// Shows (on) or hides every object of the list.
     static void ButtonsOff(const std::vector<platform::SceneObject>& objects, bool on);
+    /// Enables (on) or disables the 2D collider of every object of the list that has one.
+    static void CollidersOff(const std::vector<platform::SceneObject>& objects, bool on);
 };

@@ -22,7 +22,7 @@ void CheckInternetPing_Corvane::CheckInternetConnection(Callback callback) {
     if (busy) return;
     busy = true;
     start_sequence("probe",
-                   probe(world().service<App>().config().probe_address(), true, std::move(callback)));
+                   probe(world().service<App>().config().probe_target(), true, std::move(callback)));
 }
 
 void CheckInternetPing_Corvane::CheckPing(const std::string& address, Callback callback) {

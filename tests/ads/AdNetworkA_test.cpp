@@ -96,4 +96,23 @@ TEST_F(NetworkA, ARewardedVideoNotReadyLoadsOneAndSaysSo) {
     EXPECT_EQ(a().count("create_rewarded"), 2);
 }
 
+TEST_F(NetworkA, AShownInterstitialKeepsItsEventsAndTheNextLoadsWhenItCloses) {
+    start();
+    seconds(0.4f);
+    ASSERT_TRUE(AdNetworkA::IsInterstitialReady());
+    const int created = a().count("create_interstitial");
+    AdNetworkA::ShowInterstitial();
+    // A placement asking while it is on screen must not replace it.
+    EXPECT_FALSE(AdNetworkA::IsInterstitialReady());
+    EXPECT_EQ(a().count("create_interstitial"), created);
+    seconds(0.2f);
+    EXPECT_TRUE(log_.contains("HandleInterstitialOpened event received"));
+    EXPECT_FALSE(log_.contains("HandleInterstitialClosed event received"));
+    seconds(0.5f);
+    EXPECT_TRUE(log_.contains("HandleInterstitialClosed event received"));
+    EXPECT_EQ(a().count("create_interstitial"), created + 1);
+    seconds(0.4f);
+    EXPECT_TRUE(AdNetworkA::IsInterstitialReady());
+}
+
 }  // namespace

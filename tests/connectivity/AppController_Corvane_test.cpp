@@ -2,6 +2,7 @@
 
 #include "connectivity/AppController_Corvane.h"
 #include "platform/app/App.h"
+#include "platform/physics/Collider2D.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -27,6 +28,17 @@ TEST_F(ScreenHelpers, ButtonsOffSwitchesEveryObjectAndSkipsGoneOnes) {
     AppController_Corvane::ButtonsOff(objects, true);
     EXPECT_TRUE(objects[0].active_self());
     EXPECT_TRUE(objects[2].active_self());
+}
+
+TEST_F(ScreenHelpers, CollidersOffSwitchesThe2DCollidersOnly) {
+    SceneObject a = world().create_object("A"), plain = world().create_object("Plain");
+    auto* collider = a.add_component<Collider2D>();
+    const std::vector<SceneObject> objects = {a, SceneObject(), plain};
+    AppController_Corvane::CollidersOff(objects, false);
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_TRUE(a.active_self());  // the object stays shown
+    AppController_Corvane::CollidersOff(objects, true);
+    EXPECT_TRUE(collider->enabled());
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <optional>
 
 #include "connectivity/CheckInternetPing_Corvane.h"
+#include "platform/app/App.h"
+#include "platform/app/DeploymentConfig.h"
 #include "platform/net/Network.h"
+#include "support/LocalHttpServer.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -103,6 +106,38 @@ TEST_F(Probe, TheFirstCheckerIsTheInstanceAndSurvivesLoads) {
     auto* second = world().create_object("Second").add_component<CheckInternetPing_Corvane>();
     EXPECT_EQ(CheckInternetPing_Corvane::_instance.get(), checker);
     EXPECT_NE(second, checker);
+}
+
+TEST_F(Probe, TheRealProbeConnectsToTheConfiguredAddressAndPort) {
+    testing_support::LocalHttpServer listener;
+    Network& net = world().service<Network>();
+    net.set_icmp_allowed(false);
+    const struct {
+        std::string config;
+        bool usable;
+    } cases[] = {
+        {R"({"probe_address": "127.0.0.1", "probe_port": )" + std::to_string(listener.port()) + "}",
+         true},
+        {R"({"probe_address": ""})", false},  // nothing to ping: a failed ping, no internet
+    };
+    for (const auto& c : cases) {
+        world().service<App>().use_config(DeploymentConfig::from_json_text(c.config));
+        std::optional<bool> answer;
+        std::shared_ptr<PingRequest> ping;
+        checker->CheckInternetConnection([&](bool ok, std::shared_ptr<PingRequest> p) {
+            answer = ok;
+            ping = std::move(p);
+        });
+        for (int i = 0; i < 60 && !answer; ++i) {
+            ASSERT_TRUE(net.wait_idle_for_tests(2000));
+            frames(1);
+        }
+        ASSERT_TRUE(answer.has_value()) << c.config;
+        EXPECT_EQ(*answer, c.usable) << c.config;
+        if (!c.usable) {
+            EXPECT_EQ(ping->time_ms(), PingRequest::kFailed_ms);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/window/WindowSession.h"
+#include "platform/adsdk/AdSdkA.h"
 #include "platform/app/App.h"
 #include "platform/app/DeploymentConfig.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,8 @@ protected:
         o.setup = [](World& w) {
             w.service<App>().use_config(DeploymentConfig::from_json_text(
                 R"({"application_id": "com.mechashift.test", "internet_check_url": "http://127.0.0.1:1/"})"));
+            // These tests walk the menus and the level: no interstitial covers them.
+            w.service<AdSdkA>().set_fill(AdKind::Interstitial, false);
         };
         return o;
     }

@@ -43,6 +43,9 @@ struct WindowOptions {
     /// Called once the world exists, before the first scene loads (the program adds what a run
     /// straight into a level needs).
     std::function<void(platform::World&)> setup;
+    /// Called with the first scene's name just before it loads (the run-long objects of the
+    /// splash scene for a window that opens elsewhere).
+    std::function<void(platform::World&, const std::string& scene)> before_first_scene;
     /// Called every frame before the world steps (the autoplay bot feeds input here).
     std::function<void(platform::World&)> autoplay;
 };

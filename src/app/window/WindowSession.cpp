@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/DataFolderLock.h"
+#include "app/window/AdOverlay.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/FontFile.h"
 #include "app/window/Gl.h"
@@ -241,6 +242,7 @@ bool WindowSession::start_world() {
         platform::log_error("window: no scene of the build list has a file in ", dir.string());
         return false;
     }
+    if (o_.before_first_scene) o_.before_first_scene(w, scene);
     draw_loading(scene, 0.15f);
     if (!scenes.load_now(scene)) {
         platform::log_error("window: the scene '", scene, "' did not load (see the errors above)");
@@ -423,6 +425,7 @@ void WindowSession::set_fire(bool mouse, bool held) {
 }
 
 void WindowSession::pointer_down(int64_t id, float x, float y, int button) {
+    if (AdOverlay::press(*world_, ui_, x, y)) return;  // an advert covers the game
     if (button == SDL_BUTTON_LEFT) {
         // Nothing of the 2D layer there: the press goes to the game.
         if (!pointers_.down(ui_, id, x, y) && id == kMousePointer) set_fire(true, true);
@@ -491,6 +494,7 @@ void WindowSession::draw() {
     ui_ = build_ui(*world_, width_, height_,
                    [this](std::string_view text, int px) { return painter_->measure(text, px); });
     add_overlays();
+    AdOverlay::add(*world_, ui_);
     renderer_->draw(scene_, width_, height_);
     renderer_->draw_minimap(scene_, ui_.minimap, width_, height_, *sprites_);
     gl.Viewport(0, 0, width_, height_);

@@ -161,4 +161,36 @@ void AdSdk::on_update(float) {
     }
 }
 
+uint64_t AdSdk::begin_on_screen(AdKind kind, std::string id, uint64_t ad, float end_s) {
+    const double now = now_real_s();
+    on_screen_ = OnScreen{kind, std::move(id), now, now + end_s, next_token_++, ad};
+    return on_screen_->token;
+}
+
+AdEventQueue::Raise AdSdk::until_closed(uint64_t token, AdEventQueue::Raise raise, bool last) {
+    return [this, token, raise = std::move(raise), last]() -> std::optional<AdEventQueue::Raised> {
+        auto closed = std::find(closed_tokens_.begin(), closed_tokens_.end(), token);
+        if (closed != closed_tokens_.end()) {
+            if (last) closed_tokens_.erase(closed);
+            return std::nullopt;
+        }
+        if (last && on_screen_ && on_screen_->token == token) on_screen_.reset();
+        return raise();
+    };
+}
+
+double AdSdk::on_screen_left_s() const {
+    return on_screen_ ? std::max(0.0, on_screen_->ends_real_s - now_real_s()) : 0.0;
+}
+
+bool AdSdk::close_on_screen() {
+    if (!on_screen_) return false;
+    record_call("close_on_screen", on_screen_->id);
+    const OnScreen shown = *on_screen_;
+    on_screen_.reset();
+    closed_tokens_.push_back(shown.token);
+    closed_early(shown);
+    return true;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,6 +96,23 @@ public:
     /// Events queued and not yet delivered.
     size_t pending_events() const { return queue_.size(); }
 
+    // The full-screen advert on screen (the window draws it over the game).
+    struct OnScreen {
+        AdKind kind = AdKind::Interstitial;
+        std::string id;           // unit or placement
+        double opened_real_s = 0.0;
+        double ends_real_s = 0.0;  // when it ends if the player watches it to the end
+        uint64_t token = 0;
+        uint64_t ad = 0;  // the network's own handle of the showing advert
+    };
+    /// The advert shown now, from its show until its last event; none otherwise.
+    const std::optional<OnScreen>& on_screen() const { return on_screen_; }
+    /// Real seconds until the advert on screen ends by itself (0 when none).
+    double on_screen_left_s() const;
+    /// The player closes the advert on screen before its end: its remaining events are dropped
+    /// and the network reports it closed early (a rewarded one pays nothing). False when none.
+    bool close_on_screen();
+
     /// Delivers the events that are due, in order; a handler that throws is logged and the
     /// rest are still delivered.
     void on_update(float dt_s) override;
@@ -111,6 +129,13 @@ protected:
     std::string finish_load(AdKind kind);
     /// Per-frame work of a network before its events are delivered.
     virtual void on_frame() {}
+    /// Marks an advert on screen for end_s real seconds from now; returns its token.
+    uint64_t begin_on_screen(AdKind kind, std::string id, uint64_t ad, float end_s);
+    /// An end-of-advert event of that showing: dropped once the player closed it early; `last`
+    /// (the final one) takes the advert off the screen.
+    AdEventQueue::Raise until_closed(uint64_t token, AdEventQueue::Raise raise, bool last);
+    /// Raises what the network reports when the player closes an advert early.
+    virtual void closed_early(const OnScreen& shown) { (void)shown; }
 
     double now_real_s() const;
     int64_t frame() const;
@@ -137,6 +162,9 @@ private:
     size_t record_limit_ = kDefaultRecordLimit;
     uint64_t next_record_seq_ = 1;
     AdEventQueue queue_;
+    std::optional<OnScreen> on_screen_;
+    std::vector<uint64_t> closed_tokens_;
+    uint64_t next_token_ = 1;
 };
 
 }  // namespace platform

@@ -409,8 +409,17 @@ void AdSdkA::show_interstitial(InterstitialAd ad) {
     }
     it->second.loaded = false;
     it->second.showing = true;
+    const float end = open_latency_s() + watch_s();
+    const uint64_t token = begin_on_screen(AdKind::Interstitial, it->second.unit_id, ad.id(), end);
     raise_later(open_latency_s(), make_event(Event::InterstitialOpening, ad.id()));
-    raise_later(open_latency_s() + watch_s(), make_event(Event::InterstitialClosed, ad.id()));
+    raise_later(end, until_closed(token, make_event(Event::InterstitialClosed, ad.id()), true));
+}
+
+void AdSdkA::closed_early(const OnScreen& shown) {
+    // The player's close: the advert ends now, and a rewarded one without its reward.
+    raise_later(0.0f, make_event(shown.kind == AdKind::Rewarded ? Event::RewardedClosed
+                                                                : Event::InterstitialClosed,
+                                 shown.ad));
 }
 
 void AdSdkA::destroy_interstitial(InterstitialAd ad) {
@@ -462,17 +471,21 @@ void AdSdkA::show_rewarded(RewardedAd ad) {
     }
     it->second.loaded = false;  // a rewarded ad shows once
     switch (settings(AdKind::Rewarded).show) {
-        case AdShowOutcome::Watched:
+        case AdShowOutcome::Watched: {
             it->second.showing = true;
+            const uint64_t token = begin_on_screen(AdKind::Rewarded, it->second.unit_id, id, end);
             raise_later(open, make_event(Event::RewardedOpening, id));
-            raise_later(end, make_event(Event::RewardedEarned, id));
-            raise_later(end, make_event(Event::RewardedClosed, id));
+            raise_later(end, until_closed(token, make_event(Event::RewardedEarned, id), false));
+            raise_later(end, until_closed(token, make_event(Event::RewardedClosed, id), true));
             break;
-        case AdShowOutcome::Skipped:
+        }
+        case AdShowOutcome::Skipped: {
             it->second.showing = true;
+            const uint64_t token = begin_on_screen(AdKind::Rewarded, it->second.unit_id, id, end);
             raise_later(open, make_event(Event::RewardedOpening, id));
-            raise_later(end, make_event(Event::RewardedClosed, id));
+            raise_later(end, until_closed(token, make_event(Event::RewardedClosed, id), true));
             break;
+        }
         case AdShowOutcome::FailedToShow:
             raise_later(open, make_event(Event::RewardedFailedToShow, id, kShowFailedMessage));
             break;

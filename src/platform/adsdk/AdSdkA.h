@@ -199,6 +199,9 @@ public:
     /// "banner_loaded", "banner_failed_to_load"... every event the SDK raises.
     static const std::vector<std::string>& event_names();
 
+protected:
+    void closed_early(const OnScreen& shown) override;
+
 private:
     enum class Event;
     struct Banner {

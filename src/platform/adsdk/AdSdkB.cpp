@@ -107,14 +107,26 @@ void AdSdkB::show_rewarded_interstitial() {
         return;
     }
     showing_ = true;
+    const uint64_t token = begin_on_screen(AdKind::Rewarded, "rewarded", 0, end);
     raise_later(open, make_event(kDisplayedRewarded));
     raise_later(open, make_event(kVideoBegan));
-    raise_later(end, make_event(kVideoStopped));
+    raise_later(end, until_closed(token, make_event(kVideoStopped), false));
     if (outcome == AdShowOutcome::Watched)
-        raise_later(end, make_event(cat(kRewardApproved, "|", reward().amount)));
+        raise_later(end, until_closed(token, make_event(cat(kRewardApproved, "|", reward().amount)),
+                                      false));
     else
-        raise_later(end, make_event(kUserClosedEarly));
-    raise_later(end, make_event(kHiddenRewarded));
+        raise_later(end, until_closed(token, make_event(kUserClosedEarly), false));
+    raise_later(end, until_closed(token, make_event(kHiddenRewarded), true));
+}
+
+void AdSdkB::closed_early(const OnScreen& shown) {
+    if (shown.kind == AdKind::Rewarded) {
+        raise_later(0.0f, make_event(kVideoStopped));
+        raise_later(0.0f, make_event(kUserClosedEarly));
+        raise_later(0.0f, make_event(kHiddenRewarded));
+    } else {
+        raise_later(0.0f, make_event(kHiddenInterstitial));
+    }
 }
 
 void AdSdkB::preload_interstitial() {
@@ -137,8 +149,10 @@ void AdSdkB::show_interstitial() {
     }
     interstitial_ready_ = false;
     showing_ = true;
+    const float end = open_latency_s() + watch_s();
+    const uint64_t token = begin_on_screen(AdKind::Interstitial, "interstitial", 0, end);
     raise_later(open_latency_s(), make_event(kDisplayedInterstitial));
-    raise_later(open_latency_s() + watch_s(), make_event(kHiddenInterstitial));
+    raise_later(end, until_closed(token, make_event(kHiddenInterstitial), true));
 }
 
 bool AdSdkB::inject_event(std::string event) {

@@ -65,6 +65,9 @@ public:
     /// LOADEDREWARDED also make that advert ready. An empty string logs an error, answers false.
     bool inject_event(std::string event);
 
+protected:
+    void closed_early(const OnScreen& shown) override;
+
 private:
     /// The raise of one event string: updates the SDK's state, then calls the listener.
     AdEventQueue::Raise make_event(std::string event);

@@ -128,13 +128,18 @@ void AdSdkC::show(std::string_view id, ResultHandler on_result) {
     placement(id).ready = false;
     pending_ = PendingShow{++next_show_serial_, std::string(id), std::move(on_result)};
     const float open = open_latency_s();
+    const uint64_t serial = pending_->serial;
     switch (settings(kind_of(id)).show) {
         case AdShowOutcome::Watched:
-            raise_later(open + watch_s(), make_result(pending_->serial, AdShowResult::Finished));
+        case AdShowOutcome::Skipped: {
+            const uint64_t token =
+                begin_on_screen(kind_of(id), std::string(id), serial, open + watch_s());
+            const AdShowResult result = settings(kind_of(id)).show == AdShowOutcome::Watched
+                                            ? AdShowResult::Finished
+                                            : AdShowResult::Skipped;
+            raise_later(open + watch_s(), until_closed(token, make_result(serial, result), true));
             break;
-        case AdShowOutcome::Skipped:
-            raise_later(open + watch_s(), make_result(pending_->serial, AdShowResult::Skipped));
-            break;
+        }
         case AdShowOutcome::FailedToShow:
             raise_later(open, make_result(pending_->serial, AdShowResult::Failed));
             break;
@@ -155,6 +160,10 @@ bool AdSdkC::inject_event(std::string_view name) {
     pending_->serial = ++next_show_serial_;  // the show's own result is dropped
     raise_later(0.0f, make_result(pending_->serial, *result));
     return true;
+}
+
+void AdSdkC::closed_early(const OnScreen& shown) {
+    raise_later(0.0f, make_result(shown.ad, AdShowResult::Skipped));  // closed before its end
 }
 
 }  // namespace platform

@@ -53,6 +53,7 @@ public:
 
 protected:
     void on_frame() override;
+    void closed_early(const OnScreen& shown) override;
 
 private:
     struct Placement {

@@ -189,7 +189,12 @@ public:
                                ? std::string()
                                : std::string("must be an IPv4 address such as 192.0.2.1");
                 });
-            else if (k == "internet_check_url")
+            else if (k == "probe_port") {
+                if (v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 65535)
+                    c_.probe_port_ = v.get<int>();
+                else
+                    error(k, "expected a TCP port from 1 to 65535, got " + v.dump());
+            } else if (k == "internet_check_url")
                 url(v, k, c_.internet_check_url_);
             else if (k == "store_web_host")
                 text(v, k, c_.store_web_host_, [](const std::string& s) {
@@ -286,6 +291,11 @@ std::optional<RemoteValue> DeploymentConfig::remote_value(std::string_view key) 
 std::string DeploymentConfig::store_page_url(std::string_view app_id) const {
     if (store_web_host_.empty()) return {};
     return "https://" + store_web_host_ + "/store/apps/details?id=" + url_encode_component(app_id);
+}
+
+std::string DeploymentConfig::probe_target() const {
+    if (probe_address_.empty()) return {};
+    return probe_address_ + ":" + std::to_string(probe_port_);
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ public:
     static constexpr const char* kRelativePath = "config/deployment.json";
     static constexpr const char* kDefaultApplicationId = "com.mechashift.game";
     static constexpr const char* kDefaultDeviceModel = "Desktop";
+    static constexpr int kDefaultProbePort = 53;
 
     /// Built-in defaults only: no remote section, no ad ids, no URLs.
     DeploymentConfig() = default;
@@ -86,6 +87,11 @@ public:
     const std::string& test_device_id() const { return test_device_id_; }
     /// IPv4 address that the connectivity probe pings ("" = none configured).
     const std::string& probe_address() const { return probe_address_; }
+    /// TCP port the probe connects to where the system allows no ICMP echo (a DNS resolver
+    /// answers on 53).
+    int probe_port() const { return probe_port_; }
+    /// "address:port" for the network's ping ("" without an address).
+    std::string probe_target() const;
     /// http(s) address fetched by the blocking internet check ("" = none configured).
     const std::string& internet_check_url() const { return internet_check_url_; }
     /// Host name of the store's web site ("" = none configured).
@@ -120,6 +126,7 @@ private:
     AdNetworkIds ads_[3];
     std::string test_device_id_;
     std::string probe_address_;
+    int probe_port_ = kDefaultProbePort;
     std::string internet_check_url_;
     std::string store_web_host_;
     std::string more_games_url_;

@@ -33,6 +33,8 @@ Network::~Network() {
         if (auto p = weak.lock()) p->complete(false, -1);
     for (SimulatedPing& s : simulated_pings_)
         if (auto p = s.request.lock()) p->complete(false, -1);
+    for (EchoPing& e : echoes_)
+        if (auto p = e.request.lock()) p->complete(false, -1);
 }
 
 Reachability Network::reachability() const {
@@ -83,9 +85,15 @@ std::shared_ptr<PingRequest> Network::ping(const std::string& address) {
         }
         return request;
     }
+    const auto target = parse_host_port(address, kDefaultPingPort);
+    if (target && !offline_ && icmp_allowed_ && !target->ipv6) {
+        if (auto echo = IcmpEcho::send(target->host, limits_.ping_timeout_ms)) {
+            echoes_.push_back({request, std::move(*echo)});
+            return request;
+        }
+    }
     const uint64_t id = next_id_++;
     ping_pending_.emplace(id, request);
-    const auto target = parse_host_port(address, kDefaultPingPort);
     if (!target) {
         log_error("network: ping address '", address,
                   "' is not \"host\" or \"host:port\"; the ping fails. Fix the probe setting.");
@@ -185,6 +193,17 @@ void Network::on_frame_begin() {
                         std::make_move_iterator(finished.end()));
     }
     for (TransferOutcome& o : outcomes) deliver(o);
+
+    for (size_t i = 0; i < echoes_.size();) {
+        const IcmpEcho::State state = echoes_[i].echo.poll();
+        if (state == IcmpEcho::State::Waiting) {
+            ++i;
+            continue;
+        }
+        if (auto p = echoes_[i].request.lock())
+            p->complete(state == IcmpEcho::State::Answered, echoes_[i].echo.round_trip_ms());
+        echoes_.erase(echoes_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 
     const int64_t frame = world().clock().frame_count();
     for (size_t i = 0; i < simulated_pings_.size();) {

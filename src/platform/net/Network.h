@@ -15,6 +15,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/Service.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/IcmpEcho.h"
 #include "platform/net/NetworkLimits.h"
 #include "platform/net/PingRequest.h"
 #include "platform/net/Reachability.h"
@@ -57,9 +58,13 @@ public:
     /// max_body_bytes above 0 lowers the service's body limit for this request only.
     std::shared_ptr<HttpRequest> get_bytes(const std::string& url, size_t max_body_bytes = 0);
 
-    /// Starts a ping of "host" or "host:port" (port kDefaultPingPort when absent): the time a TCP
-    /// connection takes to be accepted or refused. Completes in a later frame.
+    /// Starts a ping of "host" or "host:port" (port kDefaultPingPort when absent): an ICMP echo to
+    /// the host where the system allows unprivileged ones (and icmp is allowed here), else the
+    /// time a TCP connection to the port takes to be accepted or refused. Completes in a later
+    /// frame.
     std::shared_ptr<PingRequest> ping(const std::string& address);
+    /// Off: every real ping is a TCP connect (tests of that path on a system with ping sockets).
+    void set_icmp_allowed(bool allowed) { icmp_allowed_ = allowed; }
     /// Pings started while set are simulated as described instead of sent; nullopt: real pings.
     void set_ping_override(std::optional<PingSimulation> simulation);
     /// While on, every GET and ping fails as if the device had no network (reachability too,
@@ -79,7 +84,9 @@ public:
     /// are handed over in the next frame); true when it got there within timeout_ms.
     bool wait_idle_for_tests(int timeout_ms);
     /// Requests started and not yet handed over.
-    size_t pending() const { return http_pending_.size() + ping_pending_.size(); }
+    size_t pending() const {
+        return http_pending_.size() + ping_pending_.size() + echoes_.size();
+    }
 
     void on_frame_begin() override;
 
@@ -108,6 +115,12 @@ private:
     std::unordered_map<uint64_t, std::weak_ptr<PingRequest>> ping_pending_;
     std::vector<TransferOutcome> local_outcomes_;  // failed before reaching the worker
     std::vector<SimulatedPing> simulated_pings_;
+    struct EchoPing {
+        std::weak_ptr<PingRequest> request;
+        IcmpEcho echo;
+    };
+    std::vector<EchoPing> echoes_;
+    bool icmp_allowed_ = true;
 };
 
 /// Awaitable in a timed sequence: resumes in the first frame in which the request is done.

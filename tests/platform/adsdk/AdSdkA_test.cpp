@@ -304,4 +304,33 @@ TEST_F(AdSdkATest, FailingCallThrowsForTheCallersErrorHandling) {
     EXPECT_NO_THROW(sdk.show_interstitial(ad));
 }
 
+TEST_F(AdSdkATest, OnScreenUntilItEndsAndAPlayerCloseEndsItEarlyWithoutTheReward) {
+    RewardedAd watched = loaded_rewarded();
+    show(watched);
+    ASSERT_TRUE(sdk.on_screen().has_value());
+    EXPECT_EQ(sdk.on_screen()->kind, AdKind::Rewarded);
+    seconds(0.6f);
+    EXPECT_FALSE(sdk.on_screen().has_value());  // watched to the end
+    EXPECT_EQ(trace, (std::vector<std::string>{"opening", "earned 1", "closed"}));
+
+    RewardedAd closed = loaded_rewarded();
+    show(closed);
+    frames(2);
+    EXPECT_TRUE(sdk.close_on_screen());
+    EXPECT_FALSE(sdk.on_screen().has_value());
+    EXPECT_FALSE(sdk.close_on_screen());
+    seconds(0.6f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"opening", "closed"}));  // once, no reward
+
+    InterstitialAd inter = sdk.create_interstitial("unit-inter", traced_interstitial());
+    sdk.load_interstitial(inter, request);
+    seconds(0.5f);
+    trace.clear();
+    sdk.show_interstitial(inter);
+    frames(2);
+    EXPECT_TRUE(sdk.close_on_screen());
+    seconds(0.6f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"opening", "closed"}));
+}
+
 }  // namespace

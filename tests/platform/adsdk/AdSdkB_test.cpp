@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/adsdk/AdSdkB.h"
 #include "support/WorldFixture.h"
 
@@ -120,6 +122,21 @@ TEST_F(AdSdkBTest, SdkKeyIsNeededAndNeverLoggedOrRecorded) {
         EXPECT_EQ(r.detail.find("sdk-key-for-tests"), std::string::npos);
     }
     EXPECT_FALSE(log_.contains("sdk-key-for-tests"));
+}
+
+TEST_F(AdSdkBTest, APlayerCloseOfTheRewardedVideoPaysNothing) {
+    sdk.load_rewarded_interstitial();
+    seconds(0.5f);
+    heard.clear();
+    sdk.show_rewarded_interstitial();
+    frames(2);
+    ASSERT_TRUE(sdk.close_on_screen());
+    seconds(0.6f);
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(),
+                            [](const std::string& e) { return e.starts_with("REWARDAPPROVEDINFO"); }),
+              0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "HIDDENREWARDED"), 1);
+    EXPECT_FALSE(sdk.on_screen().has_value());
 }
 
 }  // namespace

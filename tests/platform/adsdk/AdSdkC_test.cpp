@@ -92,4 +92,16 @@ TEST_F(AdSdkCTest, InjectedResultReplacesTheShowsOwnResult) {
     EXPECT_TRUE(log_.contains(LogLevel::Error, "unknown result 'exploded'"));
 }
 
+TEST_F(AdSdkCTest, APlayerCloseReportsTheVideoSkippedOnce) {
+    sdk.initialize("game-id-for-tests", false);
+    seconds(0.5f);
+    show(kRewardedPlacement);
+    ASSERT_TRUE(sdk.on_screen().has_value());
+    EXPECT_EQ(sdk.on_screen()->id, kRewardedPlacement);
+    ASSERT_TRUE(sdk.close_on_screen());
+    seconds(1.0f);
+    EXPECT_EQ(results, std::vector<std::string>{"skipped"});
+    EXPECT_FALSE(sdk.showing());
+}
+
 }  // namespace

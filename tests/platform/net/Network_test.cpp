@@ -266,6 +266,7 @@ TEST_F(NetworkTest, RedirectsAreFollowedToHttpOnly) {
 }
 
 TEST_F(NetworkTest, RealPingIsATcpConnectRoundTrip) {
+    net().set_icmp_allowed(false);  // where ping sockets are allowed the echo would go first
     const struct {
         std::string address;
         bool answered;
@@ -291,6 +292,19 @@ TEST_F(NetworkTest, RealPingIsATcpConnectRoundTrip) {
         }
     }
     EXPECT_TRUE(log_.contains(LogLevel::Error, "not an address"));
+}
+
+TEST_F(NetworkTest, RealPingIsAnIcmpEchoWhereTheSystemAllowsIt) {
+    if (!IcmpEcho::available()) GTEST_SKIP() << "no unprivileged ping sockets here";
+    auto p = net().ping("127.0.0.1:1");  // the port plays no part in an echo
+    for (int i = 0; i < 200 && !p->done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    ASSERT_TRUE(p->done());
+    EXPECT_FALSE(p->failed());
+    EXPECT_LT(p->time_ms(), 120);
+    EXPECT_EQ(net().pending(), 0u);
 }
 
 TEST_F(NetworkTest, SimulatedPingsCompleteAsToldOnTheMainThread) {
