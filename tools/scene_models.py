@@ -235,10 +235,11 @@ def add_model_views(doc):
             if CREATURE.search(o["name"]) and is_body(o) and not path.startswith("Rigs/"):
                 count += set_view(o, creature(o, None))
         for c in o.get("children", []):
-            walk(c, f"{path}/{c['name']}")
+            if "name" in c:  # a template instance takes its model from the template pass
+                walk(c, f"{path}/{c['name']}")
 
     for o in doc.get("objects", []):
-        if o["name"] not in SKIP_ROOTS:
+        if "name" in o and o["name"] not in SKIP_ROOTS:
             walk(o, o["name"])
     return count
 
