@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "platform/net/Network.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LocalHttpServer.h"
