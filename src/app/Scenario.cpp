@@ -11,6 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/ControlTable.h"
 #include "platform/input/Input.h"
+#include "progress/Preferences.h"
 
 namespace app {
 
@@ -104,14 +105,9 @@ enum class SettingKind { Int, Float, Text };
 const std::map<std::string, SettingKind, std::less<>>& known_settings() {
     static const std::map<std::string, SettingKind, std::less<>> keys = [] {
         std::map<std::string, SettingKind, std::less<>> m;
-        for (const char* k :
-             {"level", "levelUnlock", "levelUnlockbike", "levelUnlocktank", "levelUnlockjet",
-              "levelUnlockship", "score", "coins", "rateUs", "itemselected", "freeModeVideo",
-              "gameMode", "1stPack", "2ndPack", "3rdPack", "control", "levelone"})
-            m[k] = SettingKind::Int;
-        for (const char* k : {"unlockedItems", "unlockedItems2", "unlockedItems3", "unlockedItems4",
-                              "unlockedItems5"})
-            m[k] = SettingKind::Text;
+        for (const ProgressKey& k : Preferences::Keys())
+            m[k.name] = k.text ? SettingKind::Text : SettingKind::Int;
+        m["levelone"] = SettingKind::Int;
         m["sound"] = SettingKind::Float;
         return m;
     }();
