@@ -176,7 +176,7 @@ TEST_F(ShippedRobotGun, MissileButtonsAndARefillByVideo) {
     c.set_show_timing(0.0f, 0.1f);
     for (int i = 0; i < 60 && !c.is_ready("rewardedVideo"); ++i) frames(1);
     EXPECT_TRUE(press_button(world(), "Canvas/TransGamePlay/UnlockMissile"));
-    EXPECT_EQ(Data::value, 10);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::MissileRefill));
     seconds(0.5f);
     EXPECT_EQ(HeroWeapon::racket_val, 3);
     EXPECT_TRUE(HeroWeapon::misile_empty);
