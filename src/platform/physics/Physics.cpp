@@ -12,10 +12,6 @@ Physics::Physics(World& world)
 
 Physics::~Physics() = default;
 
-physics_detail::PhysicsBackend& physics_detail::backend_of(Physics& physics) {
-    return *physics.backend_;
-}
-
 void Physics::on_frame_begin() {
     backend_->begin_frame();
 }

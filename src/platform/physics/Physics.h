@@ -22,9 +22,9 @@ class Collider;
 class Physics;
 namespace physics_detail {
 class PhysicsBackend;
-/// The Bullet side of a physics service. Of use only with PhysicsBackend.h, which includes
-/// Bullet and so reaches the physics module alone (and its tests).
-PhysicsBackend& backend_of(Physics& physics);
+/// The Bullet side of a physics service. Defined in PhysicsBackend.h, which includes Bullet and
+/// so reaches the physics module alone (and its tests): anywhere else a call does not link.
+inline PhysicsBackend& backend_of(Physics& physics);
 }
 
 /// Whether a query reports trigger colliders.
