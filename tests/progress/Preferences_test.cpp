@@ -52,6 +52,28 @@ TEST_F(PreferencesTest, OneSetterWritesTheWholeRecordAndSaves) {
     EXPECT_EQ(reader.get_string("unlockedItems3", "?"), "0");
 }
 
+TEST_F(PreferencesTest, KeysListTheRecordInSaveOrderWithTheirKinds) {
+    std::vector<std::string> names;
+    for (const ProgressKey& k : Preferences::Keys()) {
+        names.push_back(k.name);
+        EXPECT_EQ(k.text, names.back().starts_with("unlockedItems")) << k.name;
+    }
+    EXPECT_EQ(names, kRecordKeys);
+}
+
+TEST_F(PreferencesTest, EachModeOfLevelsHasItsUnlockKey) {
+    Preferences& p = Preferences::Instance();
+    p.LevelUnlockTank(4);
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, ""},           {2, "levelUnlock"},    {3, "levelUnlockbike"}, {4, "levelUnlocktank"},
+        {5, "levelUnlockjet"}, {6, "levelUnlockship"}, {7, ""}};
+    for (const auto& [mode, key] : cases) {
+        const char* got = Preferences::UnlockKey(mode);
+        EXPECT_EQ(got ? std::string(got) : "", key) << mode;
+        EXPECT_EQ(p.LevelUnlockOf(mode), key.empty() ? 0 : mode == 4 ? 4 : 1) << mode;
+    }
+}
+
 TEST_F(PreferencesTest, AChangeSurvivesTheProcessBeingKilledRightAfterTheSetter) {
     const auto file = SettingsStore::current().file();
     SettingsStore::uninstall();
