@@ -249,7 +249,7 @@ void BM_OverlapMasked(benchmark::State& state) {
 void BM_PosePass(benchmark::State& state) {
     Log::set_stderr(false);
     Field field(static_cast<int>(state.range(0)));
-    auto& backend = field.physics().backend();
+    auto& backend = platform::physics_detail::backend_of(field.physics());
     for (auto _ : state) backend.sync(physics_detail::PhysicsBackend::SyncLevel::Poses);
 }
 

@@ -26,7 +26,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Projectile.h"
 #include "platform/weapons/WeaponLauncher.h"

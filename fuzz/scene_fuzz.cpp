@@ -6,6 +6,7 @@
 
 #include "FuzzScenes.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SceneBuilder builder(world, fuzz::fuzz_scenes().templates());
     const auto roots = builder.build_scene(*doc, "fuzz.scene.json");
     if (roots) {
-        for (platform::SceneObject r : *roots) world.discard_staged(r);
+        for (platform::SceneObject r : *roots) platform::detail::WorldAccess::discard_staged(world, r);
     } else if (builder.errors().empty()) {
         std::abort();
     }

@@ -5,6 +5,7 @@
 
 #include "FuzzScenes.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SceneBuilder builder(world, templates);
     const platform::SceneObject root = builder.build_template("Fuzzed");
     if (root) {
-        world.discard_staged(root);
+        platform::detail::WorldAccess::discard_staged(world, root);
     } else if (builder.errors().empty()) {
         std::abort();
     }

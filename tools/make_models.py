@@ -526,6 +526,7 @@ def creature(name):
             joint(m, pose, "tail", y=10 * s)
             keys.append((round(0.6 * i / 8, 4), pose))
         m.add_clip("Walk", keys)
+        m.add_clip("Move", keys)  # the creature controllers' one state
     else:
         keys = []
         for i in range(9):
@@ -533,6 +534,7 @@ def creature(name):
             joint(m, pose, "tail", y=25 * math.sin(2 * math.pi * i / 8))
             keys.append((round(0.8 * i / 8, 4), pose))
         m.add_clip("Walk", keys)
+        m.add_clip("Move", keys)
     return m
 
 

@@ -13,28 +13,37 @@ namespace {
 // How a reward code finds the screen it pays. Receivers are looked up through the type
 // registry by name, so a screen that is not built into this program simply isn't found.
 struct Route {
+    RewardCode code;
     const char* object;    // found by name among active objects; null: the type's Instance
     const char* type;      // the receiving behaviour
     const char* callback;  // its operation
 };
 
+using enum RewardCode;
 constexpr std::array<Route, 15> kRoutes = {{
-    {"ItemSelection", "ItemSelectionMain", "RewardedCoinsSuccess"},        // 1
-    {"LevelSelectionScroll", "LevelSelection", "OnSuccessWatchVideo"},     // 2
-    {"Canvas", "MyGameManager", "SuccessSkipVideo"},                       // 3
-    {"GameType", "GameTypeMain", "FreeModeVideoSuccess"},                  // 4
-    {"Store", "StoreSelection", "SuccessFirstPackVideo"},                  // 5
-    {"Store", "StoreSelection", "SuccessSecondPackVideo"},                 // 6
-    {"Store", "StoreSelection", "SuccessThirdPackVideo"},                  // 7
-    {"Store", "StoreSelection", "RewardedCoinsSuccess"},                   // 8
-    {nullptr, "CompletePanelScript", "DoubleRewardFun"},                   // 9
-    {nullptr, "MyGameManager", "ActiveMisileFire"},                        // 10
-    {nullptr, "MyGameManager", "ActiveBullMisileFire"},                    // 11
-    {nullptr, "MyGameManager", "ActiveFormulaMisileFire"},                 // 12
-    {nullptr, "MyGameManager", "ExtraTimeSuccess"},                        // 13
-    {nullptr, "LevelSelection", "LevelRewardedCoinsSuccess"},              // 14
-    {nullptr, "MyGameManager", "SuccessSkipVideo"},                        // 15
+    {ItemSelectionCoins, "ItemSelection", "ItemSelectionMain", "RewardedCoinsSuccess"},
+    {LevelUnlock, "LevelSelectionScroll", "LevelSelection", "OnSuccessWatchVideo"},
+    {CanvasSkip, "Canvas", "MyGameManager", "SuccessSkipVideo"},
+    {FreeMode, "GameType", "GameTypeMain", "FreeModeVideoSuccess"},
+    {FirstPack, "Store", "StoreSelection", "SuccessFirstPackVideo"},
+    {SecondPack, "Store", "StoreSelection", "SuccessSecondPackVideo"},
+    {ThirdPack, "Store", "StoreSelection", "SuccessThirdPackVideo"},
+    {StoreCoins, "Store", "StoreSelection", "RewardedCoinsSuccess"},
+    {DoubleReward, nullptr, "CompletePanelScript", "DoubleRewardFun"},
+    {MissileRefill, nullptr, "MyGameManager", "ActiveMisileFire"},
+    {BullMissileRefill, nullptr, "MyGameManager", "ActiveBullMisileFire"},
+    {FormulaMissileRefill, nullptr, "MyGameManager", "ActiveFormulaMisileFire"},
+    {ExtraTime, nullptr, "MyGameManager", "ExtraTimeSuccess"},
+    {LevelCoins, nullptr, "LevelSelection", "LevelRewardedCoinsSuccess"},
+    {Skip, nullptr, "MyGameManager", "SuccessSkipVideo"},
 }};
+// Data::value indexes the table: code n is entry n - 1.
+constexpr bool routes_in_code_order() {
+    for (size_t i = 0; i < kRoutes.size(); ++i)
+        if (reward_value(kRoutes[i].code) != int(i) + 1) return false;
+    return true;
+}
+static_assert(routes_in_code_order());
 
 Component* find_receiver(const Route& r, const TypeInfo& type) {
     if (r.object) {

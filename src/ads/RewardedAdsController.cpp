@@ -26,8 +26,8 @@ void RewardedAdsController::on_create() {
     if (!Instance) Instance = this;
 }
 
-void RewardedAdsController::request_video(int code) {
-    Data::value = code;
+void RewardedAdsController::request_video(RewardCode code) {
+    Data::value = reward_value(code);
     if (Instance) Instance->ShowRewardedAd();
 }
 

@@ -16,21 +16,6 @@ using namespace platform;
 
 namespace {
 
-struct Unlock {
-    const char* key;
-    int (Preferences::*get)() const;
-};
-
-// The unlock property of each mode of levels (free roam has none).
-const Unlock* unlock_of(int mode) {
-    static const Unlock table[] = {{"levelUnlock", &Preferences::LevelUnlock},
-                                   {"levelUnlockbike", &Preferences::LevelUnlockBike},
-                                   {"levelUnlocktank", &Preferences::LevelUnlockTank},
-                                   {"levelUnlockjet", &Preferences::LevelUnlockJet},
-                                   {"levelUnlockship", &Preferences::LevelUnlockShip}};
-    return mode >= 2 && mode <= 6 ? &table[mode - 2] : nullptr;
-}
-
 bool shown(SceneObject o) {
     return o && o.active_in_hierarchy();
 }
@@ -128,9 +113,9 @@ int run_from_menu(const PlayOptions& o, std::unique_ptr<HeadlessRun> run, std::o
     std::string error;
     Preferences& p = Preferences::Instance();
     PlayReport r;
-    const Unlock* unlock = unlock_of(o.mode);
+    const char* unlock = Preferences::UnlockKey(o.mode);
     r.coins_before = p.Coins();
-    if (unlock) r.unlock_key = unlock->key, r.unlock_before = (p.*unlock->get)();
+    if (unlock) r.unlock_key = unlock, r.unlock_before = p.LevelUnlockOf(o.mode);
     if (run->load("Splash", error) != HeadlessRun::LoadOutcome::Loaded) {
         err << "mechashift play: " << error << "\n";
         return 2;
@@ -158,7 +143,7 @@ int run_from_menu(const PlayOptions& o, std::unique_ptr<HeadlessRun> run, std::o
     }
     r.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.coins_after = p.Coins();
-    if (unlock) r.unlock_after = (p.*unlock->get)();
+    if (unlock) r.unlock_after = p.LevelUnlockOf(o.mode);
     r.frames = run->frames();
     r.simulated_s = run->simulated_s();
     r.hash = run->run_hash();
@@ -186,9 +171,9 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
     p.Level(o.level);
     p.Itemselected(o.character);
     PlayReport r;
-    const Unlock* unlock = unlock_of(o.mode);
+    const char* unlock = Preferences::UnlockKey(o.mode);
     r.coins_before = p.Coins();
-    if (unlock) r.unlock_key = unlock->key, r.unlock_before = (p.*unlock->get)();
+    if (unlock) r.unlock_key = unlock, r.unlock_before = p.LevelUnlockOf(o.mode);
 
     switch (run->load(o.scene, error)) {
         case HeadlessRun::LoadOutcome::Loaded:
@@ -226,7 +211,7 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
     const MyGameManager* last = MyGameManager::Instance ? MyGameManager::Instance.get() : gm.get();
     r.target = last ? last->ActualTarget : 0;
     r.coins_after = p.Coins();
-    if (unlock) r.unlock_after = (p.*unlock->get)();
+    if (unlock) r.unlock_after = p.LevelUnlockOf(o.mode);
     r.kills = bot.kills();
     r.frames = run->frames();
     r.simulated_s = run->simulated_s();

@@ -11,6 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/ControlTable.h"
 #include "platform/input/Input.h"
+#include "progress/Preferences.h"
 
 namespace app {
 
@@ -104,14 +105,9 @@ enum class SettingKind { Int, Float, Text };
 const std::map<std::string, SettingKind, std::less<>>& known_settings() {
     static const std::map<std::string, SettingKind, std::less<>> keys = [] {
         std::map<std::string, SettingKind, std::less<>> m;
-        for (const char* k :
-             {"level", "levelUnlock", "levelUnlockbike", "levelUnlocktank", "levelUnlockjet",
-              "levelUnlockship", "score", "coins", "rateUs", "itemselected", "freeModeVideo",
-              "gameMode", "1stPack", "2ndPack", "3rdPack", "control", "levelone"})
-            m[k] = SettingKind::Int;
-        for (const char* k : {"unlockedItems", "unlockedItems2", "unlockedItems3", "unlockedItems4",
-                              "unlockedItems5"})
-            m[k] = SettingKind::Text;
+        for (const ProgressKey& k : Preferences::Keys())
+            m[k.name] = k.text ? SettingKind::Text : SettingKind::Int;
+        m["levelone"] = SettingKind::Int;
         m["sound"] = SettingKind::Float;
         return m;
     }();
@@ -323,19 +319,208 @@ bool read_expect(Reader& r, const Json& e, steps::Expect& x) {
     return read_comparison(r, e, x);
 }
 
+// One reader per step kind: j is the whole step, k its kind, v the value under that key; the
+// reader fills out.body or fails through r.
+using StepReader = bool (*)(Reader& r, const Json& j, const std::string& k, const Json& v,
+                            Step& out);
+
+bool read_frames(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    if (!r.only_keys(j, {"frames"})) return false;
+    if (!v.is_number_integer() || v.get<int64_t>() < 0)
+        return r.fail("'frames' is a whole number from 0, not " + v.dump());
+    out.body = steps::Frames{v.get<int64_t>()};
+    return true;
+}
+
+bool read_seconds(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    if (!r.only_keys(j, {"seconds"})) return false;
+    if (!v.is_number() || v.get<double>() < 0.0 || !std::isfinite(v.get<double>()))
+        return r.fail("'seconds' is a number from 0, not " + v.dump());
+    out.body = steps::Seconds{v.get<double>()};
+    return true;
+}
+
+bool read_call(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Call c;
+    if (!r.only_keys(j, {"call", "component", "op", "arg"}) || !r.object(j, "call", c.object) ||
+        !r.text(j, "component", c.component) || !r.text(j, "op", c.op))
+        return false;
+    if (j.contains("arg")) c.arg = j["arg"];
+    out.body = std::move(c);
+    return true;
+}
+
+bool read_call_static(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::CallStatic c;
+    if (!r.only_keys(j, {"call_static", "arg"}) || !r.text(j, "call_static", c.ref))
+        return false;
+    if (c.ref.find('.') == std::string::npos)
+        return r.fail("'call_static' names Class.Operation, not '" + c.ref + "'");
+    if (j.contains("arg")) c.arg = j["arg"];
+    out.body = std::move(c);
+    return true;
+}
+
+bool read_press(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Press p;
+    if (!r.only_keys(j, {"press"}) || !r.object(j, "press", p.object)) return false;
+    out.body = std::move(p);
+    return true;
+}
+
+bool read_activate(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Activate a;
+    if (!r.only_keys(j, {"activate", "value"}) || !r.object(j, "activate", a.object))
+        return false;
+    if (!j.contains("value") || !j["value"].is_boolean())
+        return r.fail("'value' is true (show) or false (hide)");
+    a.value = j["value"].get<bool>();
+    out.body = std::move(a);
+    return true;
+}
+
+bool read_control(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Control c;
+    c.is_key = k == "key";
+    if (!r.only_keys(j, {k.c_str(), "do"}) || !r.text(j, k.c_str(), c.name)) return false;
+    const int index = c.is_key ? platform::InputNames::key_index(c.name)
+                               : platform::InputNames::button_index(c.name);
+    if (index < 0)
+        return r.fail("unknown " + k + " '" + c.name + "' (" +
+                      (c.is_key ? "keys: A..Z, 0..9, Space, Escape, Return, LeftShift, "
+                                  "UpArrow, F1..F12, ..."
+                                : "buttons: Fire1, Fire2, Fire3, Jump, Submit, Cancel") +
+                      ")");
+    if (j.contains("do")) {
+        const std::string d = j["do"].is_string() ? j["do"].get<std::string>() : "";
+        if (d == "press")
+            c.what = steps::Control::Do::Press;
+        else if (d == "hold")
+            c.what = steps::Control::Do::Hold;
+        else if (d == "release")
+            c.what = steps::Control::Do::Release;
+        else
+            return r.fail("'do' is \"press\", \"hold\" or \"release\", not " + j["do"].dump());
+    }
+    out.body = std::move(c);
+    return true;
+}
+
+bool read_axis(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    if (!r.only_keys(j, {"axis"})) return false;
+    if (!v.is_object() || v.empty())
+        return r.fail("'axis' takes an object of axis names and values");
+    steps::Axes a;
+    for (const auto& [name, value] : v.items()) {
+        if (platform::Input::axis_index(name) < 0)
+            return r.fail("unknown axis '" + name +
+                          "' (Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel)");
+        if (!value.is_number()) return r.fail("axis '" + name + "' takes a number");
+        a.values.emplace_back(name, value.get<float>());
+    }
+    out.body = std::move(a);
+    return true;
+}
+
+bool read_ad(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    if (!r.only_keys(j, {"ad"})) return false;
+    if (!v.is_object()) return r.fail("'ad' takes {\"network\": ..., \"event\": ...}");
+    if (!r.only_keys(v, {"network", "event"})) return false;
+    steps::AdEvent a;
+    std::string network;
+    if (!r.text(v, "network", network) || !r.text(v, "event", a.event)) return false;
+    if (network != "A" && network != "B" && network != "C")
+        return r.fail("'network' is \"A\", \"B\" or \"C\", not \"" + network + "\"");
+    a.network = network[0];
+    if (a.network == 'A') {
+        const auto& names = platform::AdSdkA::event_names();
+        if (std::find(names.begin(), names.end(), a.event) == names.end())
+            return r.fail("ad network A has no event '" + a.event + "'");
+        if (auto missing = missing_network_a_listener(a.event))
+            return r.fail("not available yet: " + *missing +
+                          " (nothing in the game listens to '" + a.event + "')");
+    } else if (a.network == 'B') {
+        if (!has_type("AdNetworkB"))
+            return r.fail(
+                "not available yet: ad network B's adapter (nothing in the game "
+                "listens to its event strings)");
+    } else {
+        if (a.event != "finished" && a.event != "skipped" && a.event != "failed")
+            return r.fail(
+                "ad network C's events are \"finished\", \"skipped\" and \"failed\", "
+                "not \"" +
+                a.event + "\"");
+        if (!has_type("RewardedAdsController"))
+            return r.fail("not available yet: the rewarded-video controller");
+    }
+    out.body = std::move(a);
+    return true;
+}
+
+bool read_load(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Load l;
+    if (!r.only_keys(j, {"load"}) || !r.text(j, "load", l.scene)) return false;
+    out.body = std::move(l);
+    return true;
+}
+
+bool read_set(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    if (!r.only_keys(j, {"set"})) return false;
+    if (!v.is_object()) return r.fail("'set' takes an object");
+    steps::Set s;
+    if (v.contains("static")) {
+        if (!r.only_keys(v, {"static", "value"}) || !r.text(v, "static", s.ref)) return false;
+    } else if (v.contains("field")) {
+        s.is_static = false;
+        if (!r.only_keys(v, {"field", "component", "name", "value"}) ||
+            !r.object(v, "field", s.object) || !r.text(v, "component", s.component) ||
+            !r.text(v, "name", s.name))
+            return false;
+    } else {
+        return r.fail("'set' names a \"static\" or a \"field\"");
+    }
+    if (!v.contains("value")) return r.fail("'value' is missing");
+    s.value = v["value"];
+    out.body = std::move(s);
+    return true;
+}
+
+bool read_expect_step(Reader& r, const Json& j, const std::string& k, const Json& v, Step& out) {
+    steps::Expect x;
+    if (!r.only_keys(j, {"expect"}) || !read_expect(r, v, x)) return false;
+    out.body = std::move(x);
+    return true;
+}
+
+// The step kinds, in the order the error message lists them.
+const std::array<std::pair<const char*, StepReader>, 13> kStepKinds = {{
+    {"frames", read_frames},
+    {"seconds", read_seconds},
+    {"call", read_call},
+    {"call_static", read_call_static},
+    {"press", read_press},
+    {"activate", read_activate},
+    {"key", read_control},
+    {"button", read_control},
+    {"axis", read_axis},
+    {"ad", read_ad},
+    {"load", read_load},
+    {"set", read_set},
+    {"expect", read_expect_step},
+}};
+
 bool read_step(const Json& j, int number, Step& out, std::string& error) {
-    static const std::array<const char*, 13> kinds = {
-        "frames", "seconds", "call", "call_static", "press", "activate", "key",
-        "button", "axis",    "ad",   "load",        "set",   "expect"};
     out.number = number;
     Reader r{error, "step " + std::to_string(number)};
     if (!j.is_object()) return r.fail(std::string("a step is an object, not ") + json_kind(j));
-    for (const char* k : kinds)
+    StepReader reader = nullptr;
+    for (const auto& [k, read] : kStepKinds)
         if (j.contains(k)) {
             if (!out.kind.empty())
                 return r.fail("a step does one thing: '" + out.kind + "' and '" + k +
                               "' both given");
             out.kind = k;
+            reader = read;
         }
     if (out.kind.empty()) {
         std::string first;
@@ -344,171 +529,15 @@ bool read_step(const Json& j, int number, Step& out, std::string& error) {
                 first = k;
                 break;
             }
+        std::string kinds;
+        for (const auto& [k, read] : kStepKinds)
+            kinds += (kinds.empty() ? "" : ", ") + std::string(k);
         return r.fail(first.empty()
                           ? "an empty step"
-                          : "unknown key '" + first +
-                                "' (a step is one of frames, "
-                                "seconds, call, call_static, press, activate, key, button, "
-                                "axis, ad, load, set, expect)");
+                          : "unknown key '" + first + "' (a step is one of " + kinds + ")");
     }
     r.where += " (" + out.kind + ")";
-    const std::string& k = out.kind;
-    const Json& v = j[k];
-
-    if (k == "frames") {
-        if (!r.only_keys(j, {"frames"})) return false;
-        if (!v.is_number_integer() || v.get<int64_t>() < 0)
-            return r.fail("'frames' is a whole number from 0, not " + v.dump());
-        out.body = steps::Frames{v.get<int64_t>()};
-        return true;
-    }
-    if (k == "seconds") {
-        if (!r.only_keys(j, {"seconds"})) return false;
-        if (!v.is_number() || v.get<double>() < 0.0 || !std::isfinite(v.get<double>()))
-            return r.fail("'seconds' is a number from 0, not " + v.dump());
-        out.body = steps::Seconds{v.get<double>()};
-        return true;
-    }
-    if (k == "call") {
-        steps::Call c;
-        if (!r.only_keys(j, {"call", "component", "op", "arg"}) || !r.object(j, "call", c.object) ||
-            !r.text(j, "component", c.component) || !r.text(j, "op", c.op))
-            return false;
-        if (j.contains("arg")) c.arg = j["arg"];
-        out.body = std::move(c);
-        return true;
-    }
-    if (k == "call_static") {
-        steps::CallStatic c;
-        if (!r.only_keys(j, {"call_static", "arg"}) || !r.text(j, "call_static", c.ref))
-            return false;
-        if (c.ref.find('.') == std::string::npos)
-            return r.fail("'call_static' names Class.Operation, not '" + c.ref + "'");
-        if (j.contains("arg")) c.arg = j["arg"];
-        out.body = std::move(c);
-        return true;
-    }
-    if (k == "press") {
-        steps::Press p;
-        if (!r.only_keys(j, {"press"}) || !r.object(j, "press", p.object)) return false;
-        out.body = std::move(p);
-        return true;
-    }
-    if (k == "activate") {
-        steps::Activate a;
-        if (!r.only_keys(j, {"activate", "value"}) || !r.object(j, "activate", a.object))
-            return false;
-        if (!j.contains("value") || !j["value"].is_boolean())
-            return r.fail("'value' is true (show) or false (hide)");
-        a.value = j["value"].get<bool>();
-        out.body = std::move(a);
-        return true;
-    }
-    if (k == "key" || k == "button") {
-        steps::Control c;
-        c.is_key = k == "key";
-        if (!r.only_keys(j, {k.c_str(), "do"}) || !r.text(j, k.c_str(), c.name)) return false;
-        const int index = c.is_key ? platform::InputNames::key_index(c.name)
-                                   : platform::InputNames::button_index(c.name);
-        if (index < 0)
-            return r.fail("unknown " + k + " '" + c.name + "' (" +
-                          (c.is_key ? "keys: A..Z, 0..9, Space, Escape, Return, LeftShift, "
-                                      "UpArrow, F1..F12, ..."
-                                    : "buttons: Fire1, Fire2, Fire3, Jump, Submit, Cancel") +
-                          ")");
-        if (j.contains("do")) {
-            const std::string d = j["do"].is_string() ? j["do"].get<std::string>() : "";
-            if (d == "press")
-                c.what = steps::Control::Do::Press;
-            else if (d == "hold")
-                c.what = steps::Control::Do::Hold;
-            else if (d == "release")
-                c.what = steps::Control::Do::Release;
-            else
-                return r.fail("'do' is \"press\", \"hold\" or \"release\", not " + j["do"].dump());
-        }
-        out.body = std::move(c);
-        return true;
-    }
-    if (k == "axis") {
-        if (!r.only_keys(j, {"axis"})) return false;
-        if (!v.is_object() || v.empty())
-            return r.fail("'axis' takes an object of axis names and values");
-        steps::Axes a;
-        for (const auto& [name, value] : v.items()) {
-            if (platform::Input::axis_index(name) < 0)
-                return r.fail("unknown axis '" + name +
-                              "' (Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel)");
-            if (!value.is_number()) return r.fail("axis '" + name + "' takes a number");
-            a.values.emplace_back(name, value.get<float>());
-        }
-        out.body = std::move(a);
-        return true;
-    }
-    if (k == "ad") {
-        if (!r.only_keys(j, {"ad"})) return false;
-        if (!v.is_object()) return r.fail("'ad' takes {\"network\": ..., \"event\": ...}");
-        if (!r.only_keys(v, {"network", "event"})) return false;
-        steps::AdEvent a;
-        std::string network;
-        if (!r.text(v, "network", network) || !r.text(v, "event", a.event)) return false;
-        if (network != "A" && network != "B" && network != "C")
-            return r.fail("'network' is \"A\", \"B\" or \"C\", not \"" + network + "\"");
-        a.network = network[0];
-        if (a.network == 'A') {
-            const auto& names = platform::AdSdkA::event_names();
-            if (std::find(names.begin(), names.end(), a.event) == names.end())
-                return r.fail("ad network A has no event '" + a.event + "'");
-            if (auto missing = missing_network_a_listener(a.event))
-                return r.fail("not available yet: " + *missing +
-                              " (nothing in the game listens to '" + a.event + "')");
-        } else if (a.network == 'B') {
-            if (!has_type("AdNetworkB"))
-                return r.fail(
-                    "not available yet: ad network B's adapter (nothing in the game "
-                    "listens to its event strings)");
-        } else {
-            if (a.event != "finished" && a.event != "skipped" && a.event != "failed")
-                return r.fail(
-                    "ad network C's events are \"finished\", \"skipped\" and \"failed\", "
-                    "not \"" +
-                    a.event + "\"");
-            if (!has_type("RewardedAdsController"))
-                return r.fail("not available yet: the rewarded-video controller");
-        }
-        out.body = std::move(a);
-        return true;
-    }
-    if (k == "load") {
-        steps::Load l;
-        if (!r.only_keys(j, {"load"}) || !r.text(j, "load", l.scene)) return false;
-        out.body = std::move(l);
-        return true;
-    }
-    if (k == "set") {
-        if (!r.only_keys(j, {"set"})) return false;
-        if (!v.is_object()) return r.fail("'set' takes an object");
-        steps::Set s;
-        if (v.contains("static")) {
-            if (!r.only_keys(v, {"static", "value"}) || !r.text(v, "static", s.ref)) return false;
-        } else if (v.contains("field")) {
-            s.is_static = false;
-            if (!r.only_keys(v, {"field", "component", "name", "value"}) ||
-                !r.object(v, "field", s.object) || !r.text(v, "component", s.component) ||
-                !r.text(v, "name", s.name))
-                return false;
-        } else {
-            return r.fail("'set' names a \"static\" or a \"field\"");
-        }
-        if (!v.contains("value")) return r.fail("'value' is missing");
-        s.value = v["value"];
-        out.body = std::move(s);
-        return true;
-    }
-    steps::Expect x;
-    if (!r.only_keys(j, {"expect"}) || !read_expect(r, v, x)) return false;
-    out.body = std::move(x);
-    return true;
+    return reader(r, j, out.kind, j[out.kind], out);
 }
 
 }  // namespace

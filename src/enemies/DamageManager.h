@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/TemplateName.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 
 namespace platform {
 class PooledObject;

@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Projectile.h"
 #include "player/CarController.h"

@@ -77,7 +77,7 @@ Sequence CompletePanelScript::CountUpToTarget() {
 }
 
 void CompletePanelScript::BtnDoubleReward() {
-    RewardedAdsController::request_video(9);
+    RewardedAdsController::request_video(RewardCode::DoubleReward);
 }
 
 void CompletePanelScript::DoubleRewardFun() {

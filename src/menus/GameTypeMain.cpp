@@ -107,7 +107,7 @@ void GameTypeMain::btn_Rate_Us() {
 }
 
 void GameTypeMain::BtnFreeModeVideo() {
-    Data::value = kFreeModeRewardCode;
+    Data::value = reward_value(RewardCode::FreeMode);
     if (RewardedAdsController* ads = RewardedAdsController::Instance.get())
         ads->ShowRewardedAd();
     else

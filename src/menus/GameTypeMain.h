@@ -16,8 +16,6 @@ public:
 
     /// Bit c set: the (c + 1)-th activation of the screen requests an interstitial.
     static constexpr uint32_t kInterstitialMask = 0x5555;
-    /// The reward code of the free-roam video.
-    static constexpr int kFreeModeRewardCode = 4;
 
     SceneObject GameTypePanel, MainMenu, ItemSelectionPanel, PleasewaitPanel, btnFreeMode,
         btnFreeModeVideo, Interstital;

@@ -277,7 +277,7 @@ void ItemSelectionScreen::BtnMianMenu() {
 }
 
 void ItemSelectionScreen::BtnRewardedVideo() {
-    RewardedAdsController::request_video(kRewardCode);
+    RewardedAdsController::request_video(RewardCode::ItemSelectionCoins);
 }
 
 void ItemSelectionScreen::RewardedCoinsSuccess() {

@@ -38,7 +38,6 @@ class ItemSelectionScreen : public platform::Behaviour {
 public:
     using SceneObject = platform::SceneObject;
     static constexpr int kRosterSize = 5;
-    static constexpr int kRewardCode = 1;
 
     std::vector<SceneObject> SelectonType;
     std::vector<SceneObject> ItemsList = std::vector<SceneObject>(kRosterSize);

@@ -247,7 +247,7 @@ void LevelSelection::btn_back() {
 
 void LevelSelection::VideoWatched(int Num) {
     numToUnlock = Num;
-    RewardedAdsController::request_video(kUnlockRewardCode);
+    RewardedAdsController::request_video(RewardCode::LevelUnlock);
 }
 
 void LevelSelection::OnSuccessWatchVideo() {
@@ -271,7 +271,7 @@ void LevelSelection::OnSuccessWatchVideo() {
 }
 
 void LevelSelection::BtnRewardedVideo() {
-    RewardedAdsController::request_video(kCoinsRewardCode);
+    RewardedAdsController::request_video(RewardCode::LevelCoins);
 }
 
 void LevelSelection::LevelRewardedCoinsSuccess() {

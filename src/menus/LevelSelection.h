@@ -21,8 +21,6 @@ class Preferences;
 class LevelSelection : public platform::Behaviour {
 public:
     using SceneObject = platform::SceneObject;
-    static constexpr int kUnlockRewardCode = 2;
-    static constexpr int kCoinsRewardCode = 14;
     static constexpr int kVideoCoins = 1000;
     static constexpr int kPageCount = 5;
 

@@ -75,16 +75,16 @@ void StoreSelection::on_update() {
 }
 
 void StoreSelection::FirstPackVideo() {
-    RewardedAdsController::request_video(5);
+    RewardedAdsController::request_video(RewardCode::FirstPack);
 }
 void StoreSelection::SecondPackVideo() {
-    RewardedAdsController::request_video(6);
+    RewardedAdsController::request_video(RewardCode::SecondPack);
 }
 void StoreSelection::ThirdPackVideo() {
-    RewardedAdsController::request_video(7);
+    RewardedAdsController::request_video(RewardCode::ThirdPack);
 }
 void StoreSelection::BtnRewardedVideo() {
-    RewardedAdsController::request_video(8);
+    RewardedAdsController::request_video(RewardCode::StoreCoins);
 }
 
 void StoreSelection::AdvancePack(int index) {

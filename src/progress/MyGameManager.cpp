@@ -367,9 +367,9 @@ void MyGameManager::btn_resume() {
 }
 
 // Asks for a rewarded video whose reward code the relay pays back to this screen.
-void MyGameManager::request_video(int code) { RewardedAdsController::request_video(code); }
+void MyGameManager::request_video(RewardCode code) { RewardedAdsController::request_video(code); }
 
-void MyGameManager::BtnExtraTime() { request_video(13); }
+void MyGameManager::BtnExtraTime() { request_video(RewardCode::ExtraTime); }
 
 // Closing the extra-time offer, with or without the extra time: the level runs on.
 void MyGameManager::LeaveExtraTimePanel(bool granted) {
@@ -395,7 +395,7 @@ void MyGameManager::ExtraTimeSuccess() { LeaveExtraTimePanel(true); }
 
 void MyGameManager::ExtraTimeFail() { LeaveExtraTimePanel(false); }
 
-void MyGameManager::btn_Skip() { request_video(15); }
+void MyGameManager::btn_Skip() { request_video(RewardCode::Skip); }
 
 void MyGameManager::SuccessSkipVideo() {
     UnlockNextLevel();

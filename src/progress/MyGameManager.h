@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardCode.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -208,7 +209,7 @@ private:
     platform::Sequence waitlevelComplete();
     platform::Sequence WaitTimeUp();
     void StartGameOver();
-    static void request_video(int code);
+    static void request_video(RewardCode code);
     void LeaveExtraTimePanel(bool granted);
     void StartLevelComplete();
     void UnlockNextLevel();

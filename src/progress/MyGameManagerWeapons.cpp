@@ -52,9 +52,9 @@ void MyGameManager::FormulaPower2() {
     if (auto* p = formula_powers(PowerCarPlayers)) p->PlayBodyPowerAttack2();
 }
 
-void MyGameManager::GetExtraMisile() { request_video(10); }
-void MyGameManager::GetBullExtraMisile() { request_video(11); }
-void MyGameManager::GetFormulaExtraMisile() { request_video(12); }
+void MyGameManager::GetExtraMisile() { request_video(RewardCode::MissileRefill); }
+void MyGameManager::GetBullExtraMisile() { request_video(RewardCode::BullMissileRefill); }
+void MyGameManager::GetFormulaExtraMisile() { request_video(RewardCode::FormulaMissileRefill); }
 
 void MyGameManager::ActiveMisileFire() {
     RobotMissilefire.set_active(true);

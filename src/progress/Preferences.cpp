@@ -1,6 +1,8 @@
 #include "progress/Preferences.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
@@ -33,31 +35,84 @@ void Preferences::DropInstance() {
 
 platform::SettingsStore& Preferences::store() { return platform::SettingsStore::current(); }
 
-// Every key of the record once: its field and what an absent key reads as, in the order Save
-// writes them.
+struct Preferences::Field {
+    ProgressKey key;
+    int Preferences::*number;        // null for a text key
+    std::string Preferences::*text;  // null for a number key
+    int absent_number;
+    const char* absent_text;
+};
+
+namespace {
+// The unlock key of each mode of levels, robot (2) to ship (6); free roam has none.
+constexpr const char* kUnlockKeys[] = {"levelUnlock", "levelUnlockbike", "levelUnlocktank",
+                                       "levelUnlockjet", "levelUnlockship"};
+constexpr int kFirstUnlockMode = 2;
+}  // namespace
+
+std::span<const Preferences::Field> Preferences::fields() {
+    using P = Preferences;
+    auto number = [](const char* key, int P::*f, int absent) {
+        return Field{{key, false}, f, nullptr, absent, nullptr};
+    };
+    auto text = [](const char* key, std::string P::*f, const char* absent) {
+        return Field{{key, true}, nullptr, f, 0, absent};
+    };
+    static const Field table[] = {
+        number("level", &P::_levelSelected, 1),
+        number(kUnlockKeys[0], &P::_levelUnlock, 1),
+        number(kUnlockKeys[1], &P::_levelUnlockbike, 1),
+        number(kUnlockKeys[2], &P::_levelUnlocktank, 1),
+        number(kUnlockKeys[3], &P::_levelUnlockjet, 1),
+        number(kUnlockKeys[4], &P::_levelUnlockship, 1),
+        number("score", &P::_score, 0),
+        number("rateUs", &P::_rateUs, 0),
+        number("control", &P::_control, 1),
+        number("coins", &P::_coins, 0),
+        text("unlockedItems", &P::_unlockedItems, "0"),
+        text("unlockedItems2", &P::_unlockedItems2, "0"),
+        text("unlockedItems3", &P::_unlockedItems3, "0"),
+        text("unlockedItems4", &P::_unlockedItems4, "0"),
+        text("unlockedItems5", &P::_unlockedItems5, "0"),
+        number("itemselected", &P::_itemselected, 0),
+        number("freeModeVideo", &P::_freeModeVideo, 0),
+        number("gameMode", &P::_gameMode, 0),
+        number("1stPack", &P::_1stPack, 0),
+        number("2ndPack", &P::_2ndPack, 0),
+        number("3rdPack", &P::_3rdPack, 0),
+    };
+    return table;
+}
+
+std::span<const ProgressKey> Preferences::Keys() {
+    static const std::vector<ProgressKey> keys = [] {
+        std::vector<ProgressKey> k;
+        for (const Field& f : fields()) k.push_back(f.key);
+        return k;
+    }();
+    return keys;
+}
+
+const char* Preferences::UnlockKey(int mode) {
+    const int i = mode - kFirstUnlockMode;
+    return i >= 0 && i < int(std::size(kUnlockKeys)) ? kUnlockKeys[i] : nullptr;
+}
+
+int Preferences::LevelUnlockOf(int mode) const {
+    const char* key = UnlockKey(mode);
+    for (const Field& f : fields())
+        if (key && f.key.name == key) return this->*f.number;
+    return 0;
+}
+
 template <typename Visit>
 void Preferences::each_key(Visit&& visit) {
-    visit("level", _levelSelected, 1);
-    visit("levelUnlock", _levelUnlock, 1);
-    visit("levelUnlockbike", _levelUnlockbike, 1);
-    visit("levelUnlocktank", _levelUnlocktank, 1);
-    visit("levelUnlockjet", _levelUnlockjet, 1);
-    visit("levelUnlockship", _levelUnlockship, 1);
-    visit("score", _score, 0);
-    visit("rateUs", _rateUs, 0);
-    visit("control", _control, 1);
-    visit("coins", _coins, 0);
-    visit("unlockedItems", _unlockedItems, "0");
-    visit("unlockedItems2", _unlockedItems2, "0");
-    visit("unlockedItems3", _unlockedItems3, "0");
-    visit("unlockedItems4", _unlockedItems4, "0");
-    visit("unlockedItems5", _unlockedItems5, "0");
-    visit("itemselected", _itemselected, 0);
-    visit("freeModeVideo", _freeModeVideo, 0);
-    visit("gameMode", _gameMode, 0);
-    visit("1stPack", _1stPack, 0);
-    visit("2ndPack", _2ndPack, 0);
-    visit("3rdPack", _3rdPack, 0);
+    for (const Field& f : fields()) {
+        if (f.text)
+            visit(f.key.name, this->*f.text, f.absent_text);
+        else
+            visit(f.key.name, this->*f.number, f.absent_number);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The progress record: every key of the player's progress, mirrored from the settings store.
 // Created on first use; every setter rewrites the whole record and saves the store at once.
+#include <span>
 #include <string>
 
 #include "platform/core/TypeRegistry.h"
@@ -9,8 +10,22 @@ namespace platform {
 class SettingsStore;
 }
 
+/// One key of the progress record as the settings store holds it.
+struct ProgressKey {
+    const char* name;
+    bool text;  ///< a text key (the unlocked-item lists); the others are whole numbers
+};
+
 class Preferences {
 public:
+    /// Every key of the progress record, in the order Save writes them. The one list of them:
+    /// the scenario runner and the play report read it too.
+    static std::span<const ProgressKey> Keys();
+    /// The unlock key of a mode of levels (2 robot .. 6 ship); null for a mode without one.
+    static const char* UnlockKey(int mode);
+    /// The highest unlocked level of that mode; 0 for a mode without one.
+    int LevelUnlockOf(int mode) const;
+
     /// The single record of the process, created (constructor values, then Load) on first use.
     static Preferences& Instance();
 
@@ -78,6 +93,9 @@ public:
 private:
     Preferences();
     static platform::SettingsStore& store();
+    struct Field;
+    /// Every key of the record once: its field and what an absent key reads as, in save order.
+    static std::span<const Field> fields();
     /// Calls visit(key, field, absent-key value) for every key of the record, in save order.
     template <typename Visit>
     void each_key(Visit&& visit);

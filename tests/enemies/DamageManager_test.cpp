@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../progress/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "enemies/DamageManager.h"
 
 using namespace platform;

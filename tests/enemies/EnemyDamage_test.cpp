@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "platform/weapons/PooledObject.h"
 #include "player/CarController.h"
 #include "progress/MyGameManager.h"

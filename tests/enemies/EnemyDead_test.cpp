@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "enemies/EnemyDead.h"
 #include "progress/GameManager.h"
 #include "progress/PlayerManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "enemies/CheckBulletHit.h"
 #include "enemies/HitEnemyRobot.h"
 #include "progress/FadeInFadeOut.h"

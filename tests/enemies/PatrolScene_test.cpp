@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../progress/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "enemies/EnemyAICarPetrolling.h"
 #include "enemies/EnemyPetrolling.h"
 #include "enemies/FindTargetAndAttack.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "enemies/RagdollOff.h"
 #include "enemies/RagdollsCreater.h"
 #include "enemies/RagdollsCreater1.h"

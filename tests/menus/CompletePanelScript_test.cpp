@@ -86,7 +86,7 @@ TEST_F(CompletePanelTest, TheDoubleRewardPaysOnceMoreAndHidesItsButton) {
     panel.set_active(true);
     frames(1);
     script->BtnDoubleReward();
-    EXPECT_EQ(Data::value, 9);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::DoubleReward));
     Data::RewardedAdWatched();  // the video was watched: the relay pays through Instance
     EXPECT_EQ(Preferences::Instance().Coins(), 1200);
     EXPECT_EQ(script->TotalCoins->text, "1200");

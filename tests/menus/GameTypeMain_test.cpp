@@ -110,7 +110,7 @@ TEST_F(GameType, TheFreeRoamVideoSwapsTheButtonsUntilTheMenuReloads) {
     find("Canvas/GameType/FreeMode").set_active(false);
     find("Canvas/GameType/FreeModeVideo").set_active(true);
     ASSERT_TRUE(press("Canvas/GameType/FreeModeVideo"));
-    EXPECT_EQ(Data::value, 4);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::FreeMode));
     EXPECT_TRUE(log_.contains(LogLevel::Warning, "no rewarded-video controller"));
     EXPECT_TRUE(shown("Canvas/GameType/FreeModeVideo"));  // nothing watched yet
     Data::RewardedAdWatched();                            // the network reports the video watched

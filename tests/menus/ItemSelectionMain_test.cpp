@@ -224,7 +224,7 @@ TEST_F(ItemScreen, BackHidesTheRosterAndAReturnStartsCleanOnItemZero) {
 
 TEST_F(ItemScreen, TheCoinVideoPaysThroughTheRelay) {
     auto* s = build<ItemSelectionMain>(2, 100);
-    Data::value = ItemSelectionScreen::kRewardCode;
+    Data::value = reward_value(RewardCode::ItemSelectionCoins);
     Data::RewardedAdWatched();
     EXPECT_EQ(Preferences::Instance().Coins(), 100 + s->RewardedCoins);
     frames(1);

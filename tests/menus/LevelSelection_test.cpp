@@ -102,7 +102,7 @@ TEST_F(LevelScreen, TheLevelVideoUnlocksAndMovesTheVideoFaceOn) {
     build(3);
     expect_faces(3, "bike before");
     s->VideoWatched(4);
-    EXPECT_EQ(Data::value, LevelSelection::kUnlockRewardCode);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::LevelUnlock));
     Data::RewardedAdWatched();
     EXPECT_EQ(stored("levelUnlockbike"), 4);
     EXPECT_EQ(stored("levelUnlock"), 1);
@@ -192,7 +192,7 @@ TEST_F(LevelScreen, LockedNoticeCoinVideoAndBack) {
 
     Preferences::Instance().Coins(5);
     s->BtnRewardedVideo();
-    EXPECT_EQ(Data::value, LevelSelection::kCoinsRewardCode);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::LevelCoins));
     Data::RewardedAdWatched();
     EXPECT_EQ(Preferences::Instance().Coins(), 1005);
 

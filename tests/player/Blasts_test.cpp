@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "../enemies/EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "player/ExploreBody.h"

@@ -2,13 +2,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 #include "platform/weapons/WeaponLauncher.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
 #include "progress/Preferences.h"
 #include "support/WorldFixture.h"
-#include "../progress/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "ads/Data.h"
 #include "enemies/DamageManager.h"
 #include "ads/RewardedAdsController.h"
@@ -176,7 +176,7 @@ TEST_F(ShippedRobotGun, MissileButtonsAndARefillByVideo) {
     c.set_show_timing(0.0f, 0.1f);
     for (int i = 0; i < 60 && !c.is_ready("rewardedVideo"); ++i) frames(1);
     EXPECT_TRUE(press_button(world(), "Canvas/TransGamePlay/UnlockMissile"));
-    EXPECT_EQ(Data::value, 10);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::MissileRefill));
     seconds(0.5f);
     EXPECT_EQ(HeroWeapon::racket_val, 3);
     EXPECT_TRUE(HeroWeapon::misile_empty);

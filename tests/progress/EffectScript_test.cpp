@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "PickupBench.h"
 #include "platform/audio/Sound.h"
 #include "progress/ActiveSelf.h"

@@ -2,7 +2,7 @@
 // trigger, on the shipped level scene.
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "enemies/AIContoller.h"
 #include "platform/input/Input.h"
 #include "platform/kits/MapMarker.h"

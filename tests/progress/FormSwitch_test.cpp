@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "enemies/AIContoller.h"
 #include "platform/audio/Sound.h"
 #include "platform/input/Input.h"

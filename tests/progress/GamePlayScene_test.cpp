@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

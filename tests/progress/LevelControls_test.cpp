@@ -2,7 +2,7 @@
 // the buttons (the UI kit's pointer entry points), never a key or "Fire1".
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ThirdPersonCamera.h"
 #include "platform/ui/Button.h"

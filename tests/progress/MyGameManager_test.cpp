@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "ads/Data.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/adsdk/AdSdkC.h"
@@ -243,7 +243,7 @@ TEST_F(Level, ExtraTimeAddsExactlySixtySecondsWhenTheVideoIsWatched) {
     gm.btn_pause();  // the video plays over a frozen level
     gm.myTime = 30.0f;
     gm.BtnExtraTime();
-    EXPECT_EQ(Data::value, 13);
+    EXPECT_EQ(Data::value, reward_value(RewardCode::ExtraTime));
     // The reward arrives after the level's update of some frame; the clock restarts with it.
     for (int i = 0; i < 120 && world().clock().time_scale() == 0.0f; ++i) frames(1);
     EXPECT_EQ(world().clock().time_scale(), 1.0f);

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "platform/net/Network.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LocalHttpServer.h"
@@ -50,6 +50,28 @@ TEST_F(PreferencesTest, OneSetterWritesTheWholeRecordAndSaves) {
     for (const std::string& k : kRecordKeys) EXPECT_TRUE(reader.has_key(k)) << k;
     EXPECT_EQ(reader.get_int("coins", -1), 40);
     EXPECT_EQ(reader.get_string("unlockedItems3", "?"), "0");
+}
+
+TEST_F(PreferencesTest, KeysListTheRecordInSaveOrderWithTheirKinds) {
+    std::vector<std::string> names;
+    for (const ProgressKey& k : Preferences::Keys()) {
+        names.push_back(k.name);
+        EXPECT_EQ(k.text, names.back().starts_with("unlockedItems")) << k.name;
+    }
+    EXPECT_EQ(names, kRecordKeys);
+}
+
+TEST_F(PreferencesTest, EachModeOfLevelsHasItsUnlockKey) {
+    Preferences& p = Preferences::Instance();
+    p.LevelUnlockTank(4);
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, ""},           {2, "levelUnlock"},    {3, "levelUnlockbike"}, {4, "levelUnlocktank"},
+        {5, "levelUnlockjet"}, {6, "levelUnlockship"}, {7, ""}};
+    for (const auto& [mode, key] : cases) {
+        const char* got = Preferences::UnlockKey(mode);
+        EXPECT_EQ(got ? std::string(got) : "", key) << mode;
+        EXPECT_EQ(p.LevelUnlockOf(mode), key.empty() ? 0 : mode == 4 ? 4 : 1) << mode;
+    }
 }
 
 TEST_F(PreferencesTest, AChangeSurvivesTheProcessBeingKilledRightAfterTheSetter) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "enemies/DamageManager.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/store/SettingsStore.h"

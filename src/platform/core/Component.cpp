@@ -4,6 +4,7 @@
 #include "platform/core/ObjectData.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 
 namespace platform {
 
@@ -22,14 +23,14 @@ void attach_component(SceneObject object, Component* c) {
     c->id_ = component_slots().add(c);
     c->type_ = TypeRegistry::find(std::type_index(typeid(*c)));
     d->components.push_back(c);
-    if (d->world && d->in_world) d->world->on_component_added(d, c);
+    if (d->world && d->in_world) detail::WorldAccess::on_component_added(*d->world, d, c);
 }
 
 void Behaviour::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     ObjectData* d = object().data();
-    if (d && d->world && d->in_world) d->world->refresh_live(*this);
+    if (d && d->world && d->in_world) detail::WorldAccess::refresh_live(*d->world, *this);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Value.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 
 namespace platform {
 
@@ -104,7 +105,7 @@ void SceneObject::set_active(bool active) {
     ObjectData* d = data();
     if (!d || d->active_self == active) return;
     d->active_self = active;
-    if (d->world && d->in_world) d->world->on_active_changed(d);
+    if (d->world && d->in_world) detail::WorldAccess::on_active_changed(*d->world, d);
 }
 
 Vec3 SceneObject::local_position() const {
@@ -250,7 +251,7 @@ void SceneObject::set_parent(SceneObject new_parent, bool keep_world) {
         }
     }
     d->mark_pose_dirty();
-    if (d->world) d->world->on_parent_changed(d, old);
+    if (d->world) detail::WorldAccess::on_parent_changed(*d->world, d, old);
 }
 
 int SceneObject::child_count() const {

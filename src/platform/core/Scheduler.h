@@ -17,10 +17,16 @@ namespace platform {
 class Behaviour;
 class World;
 struct OpInfo;
+struct WaitSeconds;
+struct WaitNextFrame;
+struct WaitEndOfFrame;
+struct WaitUntil;
 
 class Scheduler {
 public:
+    /// The world's scheduler (World owns one); nothing pending.
     explicit Scheduler(World& world) : world_(world) {}
+    /// Drops whatever is pending; no call runs and no sequence resumes.
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -29,30 +35,37 @@ public:
     void schedule_call(Behaviour& owner, std::string_view op, float delay_s, float repeat_s);
     /// Cancels owner's pending calls of `op` (all of them when op is empty).
     void cancel_calls(Behaviour& owner, std::string_view op);
+    /// Whether owner has a pending call of `op`.
     bool has_call(const Behaviour& owner, std::string_view op) const;
 
     /// Starts a sequence owned by `owner`; it runs at once up to its first wait.
     void start(Behaviour& owner, std::string_view name, Sequence sequence);
     /// Stops owner's sequences of that name (all of them when name is empty).
     void stop_sequences(Behaviour& owner, std::string_view name);
+    /// Owner's sequences of that name still running (all of them when name is empty).
     int count_sequences(const Behaviour& owner, std::string_view name) const;
+    /// Calls and sequences pending or running (tests, diagnostics).
+    size_t live_entries() const { return live_count_; }
+
+private:
+    // Engine internal: the world drives the frame passes and stops an owner's entries when its
+    // object goes inactive or away; the awaiters of Sequence.h park a sequence until its wait ends.
+    friend class World;
+    friend struct WaitSeconds;
+    friend struct WaitNextFrame;
+    friend struct WaitEndOfFrame;
+    friend struct WaitUntil;
     /// Stops every call and sequence of the owner (deactivation, destroy).
     void stop_all(Behaviour& owner);
-
     /// The frame pass: runs due calls and resumes due sequences.
     void run_due();
     /// Resumes the sequences that wait for the end of the frame.
     void run_end_of_frame();
-
-    size_t live_entries() const { return live_count_; }
-
-    // Used by the awaiters of Sequence.h.
     void suspend_timed(uint32_t entry, float seconds, std::coroutine_handle<> leaf);
     void suspend_next_frame(uint32_t entry, std::coroutine_handle<> leaf);
     void suspend_end_of_frame(uint32_t entry, std::coroutine_handle<> leaf);
     void suspend_until(uint32_t entry, std::function<bool()> ready, std::coroutine_handle<> leaf);
 
-private:
     enum class Kind : uint8_t { Call, Sequence };
     enum class WaitKind : uint8_t { None, Timed, NextFrame, EndOfFrame, Until };
 

@@ -20,9 +20,15 @@
 
 namespace platform {
 
+namespace detail {
+class WorldAccess;
+}
+
 class World {
 public:
+    /// A world with no objects; its generator starts from seed. It becomes World::current().
     explicit World(uint64_t seed = 1);
+    /// Destroys every object (hooks run), then the services, newest first.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -30,9 +36,12 @@ public:
     /// The most recently created world still alive (game code's "the engine").
     static World* current();
 
+    /// Game and real time, the time scale and the fixed step.
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    /// The one seeded generator every random draw of the game goes through.
     Random& random() { return random_; }
+    /// The delayed calls and sequences of the world's behaviours.
     Scheduler& scheduler() { return scheduler_; }
 
     // Objects.
@@ -42,7 +51,7 @@ public:
     void destroy(SceneObject object);
     /// Destroys the object once delay_s of game time has passed (frozen at time scale 0).
     void destroy(SceneObject object, float delay_s);
-    /// Destroys at once, hooks included. Engine use: scene unload, teardown.
+    /// Destroys at once, hooks included: scene unload, teardown and tests; game code uses destroy.
     void destroy_immediate(SceneObject object);
     /// The object (a root, or the root of its hierarchy) survives scene loads.
     void keep_across_loads(SceneObject object);
@@ -52,12 +61,18 @@ public:
     SceneObject find(std::string_view name_or_path) const;
     /// Object at a path from the roots, active or not.
     SceneObject find_path(std::string_view path) const;
+    /// First active object with that tag, in hierarchy order; none if there is none.
     SceneObject find_with_tag(std::string_view tag) const;
+    /// Every active object with that tag, in hierarchy order.
     std::vector<SceneObject> find_all_with_tag(std::string_view tag) const;
+    /// First component of type T in hierarchy order (active objects unless include_inactive).
+    /// Like every component pointer, valid until the end of the frame; keep a Handle beyond it.
     template <typename T>
     T* find_first(bool include_inactive = false) const;
+    /// Every component of type T in hierarchy order; pointers as for find_first.
     template <typename T>
     std::vector<T*> find_all(bool include_inactive = false) const;
+    /// The root objects, active or not, in the order they became roots.
     std::vector<SceneObject> roots() const;
 
     // Frames.
@@ -65,34 +80,34 @@ public:
     void step(float real_dt_s);
     /// Runs frames of dt_s until `seconds` of real time have passed; returns frames run.
     int run_for(float seconds, float dt_s);
+    /// True while step() runs (inside any hook of a frame).
     bool in_frame() const { return in_frame_; }
 
     // Services.
     /// The service of type S, created on first use with S(World&).
     template <typename S>
     S& service();
+    /// The service of type S if it exists already; null otherwise (never creates one).
     template <typename S>
     S* find_service() const;
 
-    // Engine internal: staging (scene loading) and the hooks behind SceneObject.
+    /// Number of objects in the world.
+    size_t object_count() const { return object_count_; }
+
+private:
+    // Engine internal (scene staging and the hooks behind SceneObject and Component): reached
+    // through detail::WorldAccess (WorldDetail.h), documented there.
+    friend class detail::WorldAccess;
     ObjectData* new_object(std::string name);
-    /// Puts a staged subtree into the world (as a root or under parent) and activates it.
     void adopt(SceneObject staged_root, SceneObject parent);
-    /// Puts several staged roots into the world first, then activates them in order, so the
-    /// hooks of the first already find the objects of the others.
     void adopt_all(const std::vector<SceneObject>& staged_roots);
-    /// Tells every service that a scene load has put its objects in the world.
     void announce_scene_loaded();
-    /// Frees a staged subtree that never entered the world; no hooks run.
     void discard_staged(SceneObject staged_root);
     void on_active_changed(ObjectData* d);
     void on_parent_changed(ObjectData* d, ObjectData* old_parent);
     void on_component_added(ObjectData* d, Component* c);
     void refresh_live(Behaviour& b);
-    /// Number of objects in the world.
-    size_t object_count() const { return object_count_; }
 
-private:
     void visit(bool include_inactive, const std::function<bool(ObjectData*)>& fn) const;
     void register_subtree(ObjectData* d);
     void register_behaviours(ObjectData* d);

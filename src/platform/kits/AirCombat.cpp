@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 
 namespace platform {
 

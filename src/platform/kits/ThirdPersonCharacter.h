@@ -10,7 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/ThirdPersonCamera.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 
 namespace platform {
 

@@ -26,7 +26,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     World* w = object().world();
     Physics* p = w ? w->find_service<Physics>() : nullptr;
     if (!p) return CollisionFlags::None;
-    return p->backend().move_controller(*this, motion);
+    return physics_detail::backend_of(*p).move_controller(*this, motion);
 }
 
 WorldShape CharacterController::world_shape() const {

@@ -47,7 +47,7 @@ Rigidbody* Collider::attached_rigidbody() const {
 
 void Collider::on_enable() {
     physics_ = &world().service<Physics>();
-    physics_->backend().add_collider(*this);
+    physics_detail::backend_of(*physics_).add_collider(*this);
 }
 
 void Collider::on_disable() {
@@ -59,7 +59,7 @@ void Collider::on_destroy() {
 }
 
 void Collider::leave() {
-    if (physics_) physics_->backend().remove_collider(*this);
+    if (physics_) physics_detail::backend_of(*physics_).remove_collider(*this);
     physics_ = nullptr;
 }
 

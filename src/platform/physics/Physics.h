@@ -19,8 +19,12 @@
 namespace platform {
 
 class Collider;
+class Physics;
 namespace physics_detail {
 class PhysicsBackend;
+/// The Bullet side of a physics service. Defined in PhysicsBackend.h, which includes Bullet and
+/// so reaches the physics module alone (and its tests): anywhere else a call does not link.
+inline PhysicsBackend& backend_of(Physics& physics);
 }
 
 /// Whether a query reports trigger colliders.
@@ -33,26 +37,29 @@ public:
     static constexpr size_t kUnlimited = std::numeric_limits<size_t>::max();
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    /// The world's physics (world.service<Physics>() makes it): empty, default gravity.
     explicit Physics(World& world);
+    /// Frees the simulation (the world has destroyed its objects by then).
     ~Physics() override;
 
-    int order() const override { return -100; }  // physics first among the fixed-step services
-    void on_frame_begin() override;
-    void on_fixed_step(float dt_s) override;
-
+    /// The gravity bodies fall with.
     Vec3 gravity() const;
     /// Gravity for every body with use_gravity (default (0, −9.81, 0)); wakes sleeping bodies.
     void set_gravity(const Vec3& g);
     /// Whether queries report triggers when they do not say (default true).
     bool queries_hit_triggers() const;
+    /// Sets that default for the queries that come after.
     void set_queries_hit_triggers(bool hit);
 
     /// Colliders touching the sphere on the mask's layers, in creation order, at most max_results.
+    /// The pointers stay valid until the end of the frame (destroys wait for it); to keep a
+    /// collider longer, keep a Handle<Collider> or its object.
     std::vector<Collider*> overlap_sphere(const Vec3& centre, float radius,
                                           uint32_t mask = Layers::kAll,
                                           size_t max_results = kUnlimited,
                                           QueryTriggers triggers = QueryTriggers::UseGlobal);
-    /// Colliders touching the axis-aligned box (centre, half sizes), in creation order.
+    /// Colliders touching the axis-aligned box (centre, half sizes), in creation order; the
+    /// pointers live as long as overlap_sphere's.
     std::vector<Collider*> overlap_box(const Vec3& centre, const Vec3& half_extents,
                                        uint32_t mask = Layers::kAll,
                                        size_t max_results = kUnlimited,
@@ -60,17 +67,20 @@ public:
     /// The nearest hit along the ray within max_distance (infinity: no limit); false if none.
     bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
                  RaycastHit& hit, QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// The same with the argument order of the common call (mask: every layer but 2).
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                  float max_distance = kInfinity, uint32_t mask = kDefaultRaycastLayers);
     /// The nearest hit on the segment from start to end; false if none.
     bool linecast(const Vec3& start, const Vec3& end, uint32_t mask, RaycastHit& hit,
                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// The same with the mask last (default: every layer but 2).
     bool linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
                   uint32_t mask = kDefaultRaycastLayers);
 
     /// The two colliders pass through each other (no push, no contact hooks) until undone or one
     /// of them leaves the world. Both must be in the world (active and enabled).
     void ignore_collision(Collider* a, Collider* b, bool ignore = true);
+    /// Whether ignore_collision(a, b) is in force.
     bool is_ignoring_collision(const Collider* a, const Collider* b) const;
 
     /// Brings every collider to its object's current pose now. Queries already do this for
@@ -84,11 +94,13 @@ public:
     /// Physics steps run so far.
     int64_t step_count() const;
 
-    // Engine internal.
-    physics_detail::PhysicsBackend& backend() { return *backend_; }
-    const physics_detail::PhysicsBackend& backend() const { return *backend_; }
-
 private:
+    // Engine internal: the world's phase hooks, and the backend for the physics components.
+    int order() const override { return -100; }  // physics first among the fixed-step services
+    void on_frame_begin() override;
+    void on_fixed_step(float dt_s) override;
+    friend physics_detail::PhysicsBackend& physics_detail::backend_of(Physics& physics);
+
     std::unique_ptr<physics_detail::PhysicsBackend> backend_;
 };
 

@@ -395,4 +395,6 @@ private:
     std::vector<Unit*> index_dirty_;                                 // touched units
 };
 
+inline PhysicsBackend& backend_of(Physics& physics) { return *physics.backend_; }
+
 }  // namespace platform::physics_detail

@@ -88,7 +88,7 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::on_enable() {
     physics_ = &world().service<Physics>();
-    physics_->backend().add_body(*this);
+    physics_detail::backend_of(*physics_).add_body(*this);
 }
 
 void Rigidbody::on_disable() {
@@ -100,12 +100,12 @@ void Rigidbody::on_destroy() {
 }
 
 void Rigidbody::leave() {
-    if (physics_) physics_->backend().remove_body(*this);
+    if (physics_) physics_detail::backend_of(*physics_).remove_body(*this);
     physics_ = nullptr;
 }
 
 physics_detail::Unit* Rigidbody::ready() const {
-    return physics_ ? physics_->backend().ready(const_cast<Rigidbody&>(*this)) : nullptr;
+    return physics_ ? physics_detail::backend_of(*physics_).ready(const_cast<Rigidbody&>(*this)) : nullptr;
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -114,7 +114,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::set_velocity(const Vec3& v) {
-    if (auto* u = ready()) physics_->backend().set_velocity(*u, v);
+    if (auto* u = ready()) physics_detail::backend_of(*physics_).set_velocity(*u, v);
 }
 
 Vec3 Rigidbody::angular_velocity() const {
@@ -125,7 +125,7 @@ Vec3 Rigidbody::angular_velocity() const {
 void Rigidbody::set_angular_velocity(const Vec3& w) {
     auto* u = ready();
     if (!u) return;
-    if (btRigidBody* b = physics_->backend().pushable(*u, platform::finite(w), "a spin"))
+    if (btRigidBody* b = physics_detail::backend_of(*physics_).pushable(*u, platform::finite(w), "a spin"))
         b->setAngularVelocity(physics_detail::bt(w) * b->getAngularFactor());
 }
 
@@ -137,20 +137,20 @@ Vec2 Rigidbody::velocity_2d() const {
 void Rigidbody::set_velocity_2d(const Vec2& v) {
     if (auto* u = ready()) {
         const Vec3 now = physics_detail::gl(u->rigid()->getLinearVelocity());
-        physics_->backend().set_velocity(*u, Vec3(v.x, v.y, now.z));
+        physics_detail::backend_of(*physics_).set_velocity(*u, Vec3(v.x, v.y, now.z));
     }
 }
 
 void Rigidbody::add_force(const Vec3& force, ForceMode mode) {
-    if (auto* u = ready()) physics_->backend().add_force(*u, force, mode);
+    if (auto* u = ready()) physics_detail::backend_of(*physics_).add_force(*u, force, mode);
 }
 
 void Rigidbody::add_torque(const Vec3& torque, ForceMode mode) {
-    if (auto* u = ready()) physics_->backend().add_torque(*u, torque, mode);
+    if (auto* u = ready()) physics_detail::backend_of(*physics_).add_torque(*u, torque, mode);
 }
 
 void Rigidbody::add_force_at_position(const Vec3& force, const Vec3& point, ForceMode mode) {
-    if (auto* u = ready()) physics_->backend().add_force_at(*u, force, point, mode);
+    if (auto* u = ready()) physics_detail::backend_of(*physics_).add_force_at(*u, force, point, mode);
 }
 
 void Rigidbody::add_explosion_force(float strength, const Vec3& centre, float radius,
@@ -172,7 +172,7 @@ void Rigidbody::add_explosion_force(float strength, const Vec3& centre, float ra
     Vec3 dir = com - (centre - Vec3(0.0f, upwards_modifier, 0.0f));
     const float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : kVec3Up;
-    physics_->backend().add_force(*u, dir * magnitude, mode);
+    physics_detail::backend_of(*physics_).add_force(*u, dir * magnitude, mode);
 }
 
 void Rigidbody::move_position(const Vec3& p) {

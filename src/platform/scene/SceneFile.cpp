@@ -12,6 +12,7 @@
 #include "platform/core/ObjectData.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 
 namespace platform {
 
@@ -272,7 +273,7 @@ std::optional<std::vector<SceneObject>> SceneBuilder::build_scene(const Json& do
             if (!err.empty()) error(ctx, "", key, err);
         }
     if (!errors_.empty()) {
-        for (SceneObject r : ctx.roots) world_.discard_staged(r);
+        for (SceneObject r : ctx.roots) detail::WorldAccess::discard_staged(world_, r);
         return std::nullopt;
     }
     return ctx.roots;
@@ -284,7 +285,7 @@ SceneObject SceneBuilder::build_template(std::string_view name) {
     SceneObject root = build_object(instance, ctx, {}, "", 0);
     apply_fields();
     if (!errors_.empty()) {
-        if (root) world_.discard_staged(root);
+        if (root) detail::WorldAccess::discard_staged(world_, root);
         return {};
     }
     return root;
@@ -343,7 +344,7 @@ SceneObject SceneBuilder::build_object(const Json& j, Context& ctx, SceneObject 
         path = join_path(parent_path, obj.name());
     } else {
         if (name.empty()) error(ctx, path, "name", "every object needs a name");
-        ObjectData* d = world_.new_object(name);
+        ObjectData* d = detail::WorldAccess::new_object(world_, name);
         obj = SceneObject(d->id);
         if (ObjectData* p = parent.data()) {
             d->parent = p;

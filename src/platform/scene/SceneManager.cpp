@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ObjectData.h"
 #include "platform/core/World.h"
+#include "platform/core/WorldDetail.h"
 
 namespace platform {
 
@@ -149,8 +150,8 @@ bool SceneManager::load_now(std::string_view name_or_path) {
             current_source_ = std::string(name_or_path);
             current_file_ = *file;
             ++loads_;
-            world().adopt_all(*roots);
-            world().announce_scene_loaded();
+            detail::WorldAccess::adopt_all(world(), *roots);
+            detail::WorldAccess::announce_scene_loaded(world());
             log_info("scenes: loaded '", name, "' (", roots->size(), " root objects)");
             return true;
         }
@@ -181,7 +182,7 @@ SceneObject SceneManager::spawn(std::string_view template_name, const Vec3& posi
     d->local_position = position;
     d->local_rotation = glm::normalize(rotation);
     d->mark_pose_dirty();
-    world().adopt(root, parent);
+    detail::WorldAccess::adopt(world(), root, parent);
     if (parent && root) root.set_position_and_rotation(position, rotation);
     return root;
 }
@@ -198,14 +199,14 @@ std::vector<LoadError> SceneManager::check_scene_file(const std::filesystem::pat
     SceneBuilder builder(world(), templates_);
     auto roots = builder.build_scene(*doc, file.string());
     if (roots)
-        for (SceneObject r : *roots) world().discard_staged(r);
+        for (SceneObject r : *roots) detail::WorldAccess::discard_staged(world(), r);
     return builder.errors();
 }
 
 std::vector<LoadError> SceneManager::check_template(std::string_view name) {
     SceneBuilder builder(world(), templates_);
     SceneObject root = builder.build_template(name);
-    if (root) world().discard_staged(root);
+    if (root) detail::WorldAccess::discard_staged(world(), root);
     return builder.errors();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 #include "platform/weapons/ObjectPool.h"
 
 namespace platform {

@@ -232,8 +232,8 @@ TEST_F(LayerIndexQueries, RandomScenesAnswerLikeBruteForce) {
     }
     EXPECT_EQ(checked, 14 * 2 * 60);
     // The scene was big enough to exercise the grids.
-    EXPECT_TRUE(physics().backend().layer_index(enemy).has_grid());
-    EXPECT_TRUE(physics().backend().layer_index(0).has_grid());
+    EXPECT_TRUE(physics_detail::backend_of(physics()).layer_index(enemy).has_grid());
+    EXPECT_TRUE(physics_detail::backend_of(physics()).layer_index(0).has_grid());
 }
 
 TEST_F(LayerIndexQueries, SweepsAcrossCellsAndHugeCollidersAnswerLikeBruteForce) {
@@ -246,7 +246,7 @@ TEST_F(LayerIndexQueries, SweepsAcrossCellsAndHugeCollidersAnswerLikeBruteForce)
     made(box("Pillar", Vec3(7.0f, 0.0f, 31.0f), Vec3(0.5f, 40.0f, 0.5f), enemy));
     SceneObject wall = made(box("Wall", Vec3(30.0f, 0.0f, 10.0f), Vec3(0.4f, 4.0f, 30.0f), enemy));
     wall.set_euler_angles(Vec3(0.0f, 30.0f, 0.0f));
-    ASSERT_TRUE(physics().backend().layer_index(enemy).has_grid());
+    ASSERT_TRUE(physics_detail::backend_of(physics()).layer_index(enemy).has_grid());
     int queries = 0;
     for (float r : {0.3f, 1.0f, 2.7f})
         for (float t = -3.0f; t <= 41.0f; t += 0.53f) {
@@ -270,7 +270,7 @@ TEST_F(LayerIndexQueries, MovedCollidersAndBodiesAreFoundWhereTheyAreNow) {
     Rigidbody* faller = ball("Faller", Vec3(55.0f, 6.0f, 55.0f));
     faller->object().set_layer(enemy);
     steps(2);
-    ASSERT_TRUE(physics().backend().layer_index(enemy).has_grid());
+    ASSERT_TRUE(physics_detail::backend_of(physics()).layer_index(enemy).has_grid());
     const uint32_t mask = 1u << enemy;
     auto at = [&](const Vec3& c, float r = 0.6f) {
         return names(physics().overlap_sphere(c, r, mask));
@@ -381,7 +381,7 @@ TEST_F(LayerIndexQueries, CappedQueriesKeepTheLowestCreationOrders) {
                0.5f, enemy);
     const auto all = physics().overlap_sphere(Vec3(19.0f, 0.0f, 9.0f), 1000.0f, 1u << enemy);
     ASSERT_EQ(all.size(), 200u);
-    ASSERT_TRUE(physics().backend().layer_index(enemy).has_grid());
+    ASSERT_TRUE(physics_detail::backend_of(physics()).layer_index(enemy).has_grid());
     for (size_t cap : {size_t{0}, size_t{1}, size_t{7}, size_t{32}, size_t{199}, size_t{500}}) {
         const auto some =
             physics().overlap_sphere(Vec3(19.0f, 0.0f, 9.0f), 1000.0f, 1u << enemy, cap);

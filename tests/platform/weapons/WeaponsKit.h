@@ -7,7 +7,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/weapons/DamageRecord.h"
+#include "platform/core/DamageRecord.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Projectile.h"
 #include "platform/weapons/WeaponLauncher.h"

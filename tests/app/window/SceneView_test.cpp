@@ -4,7 +4,7 @@
 #include "platform/kits/MapMarker.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "progress/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 using namespace platform;
 using namespace frontend;
