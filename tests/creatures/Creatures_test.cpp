@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../enemies/EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "creatures/BunnyMove.h"
 #include "creatures/CharMovement.h"
 #include "creatures/DogControler.h"

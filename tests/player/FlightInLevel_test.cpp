@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../progress/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "platform/input/Input.h"
 #include "platform/kits/RotationTween.h"
 #include "player/CarController.h"

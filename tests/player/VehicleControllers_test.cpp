@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "../enemies/EnemyArena.h"
+#include "support/EnemyArena.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
