@@ -142,10 +142,10 @@ def all_models():
 
 
 def kind_of(name):
-    for prefix, spec in KINDS.items():
+    for prefix, kind in KINDS.items():
         if name == prefix or (prefix.endswith("_") and name.startswith(prefix)) or \
                 (prefix == "pedestrian" and name.startswith("pedestrian")):
-            return spec
+            return kind
     return None
 
 
@@ -198,10 +198,10 @@ class Models(unittest.TestCase):
 
     def test_each_kind_has_the_nodes_its_rigs_drive_and_its_clips(self):
         for name, path in all_models().items():
-            spec = kind_of(name)
-            if spec is None:
+            kind = kind_of(name)
+            if kind is None:
                 continue
-            nodes, clips = spec
+            nodes, clips = kind
             g = Glb(path)
             with self.subTest(model=name):
                 for n in nodes:
