@@ -190,7 +190,8 @@ GLuint SceneRenderer::texture_for(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.id;
     GlTexture t;
     const std::filesystem::path file = textures_dir_ / (name + ".png");
-    if (is_plain_asset_name(name) && std::filesystem::is_regular_file(file)) {
+    std::error_code ec;
+    if (is_plain_asset_name(name) && std::filesystem::is_regular_file(file, ec)) {
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string err;
@@ -198,6 +199,8 @@ GLuint SceneRenderer::texture_for(const std::string& name) {
             t = make_texture(img->rgba.data(), img->width, img->height, true);
         else
             platform::log_warning("window: texture ", file.string(), ": ", err, "; a pattern is shown");
+    } else if (ec && ec != std::errc::no_such_file_or_directory) {
+        platform::log_warning("window: texture ", file.string(), ": ", ec.message(), "; a pattern is shown");
     }
     if (!t.id) {
         const std::vector<uint8_t> px = pattern_for(name);
