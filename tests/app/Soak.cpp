@@ -4,7 +4,10 @@
 // memory after the last level is more than 10% above the memory after the first, or a level
 // did not run to an end. Under the sanitizers (scripts/soak.sh) any error or leak ends the
 // process itself.
+// SIGUSR1 or SIGINT ends the soak after the level being played, with the summary and the leak
+// check of a normal exit.
 //   soak [LEVELS]        (default 1000)
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,10 @@
 extern "C" __attribute__((weak)) size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void ask_stop(int) { g_stop = 1; }
 
 long resident_kib() {
     std::ifstream statm("/proc/self/statm");
@@ -44,9 +51,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Log::set_stderr(false);
-    long first = 0, peak = 0, last = 0;
+    std::signal(SIGUSR1, ask_stop);
+    std::signal(SIGINT, ask_stop);
+    long first = 0, peak = 0, last = 0, played = 0;
     int won = 0, not_ended = 0;
-    for (long i = 0; i < levels; ++i) {
+    for (long i = 0; i < levels && !g_stop; ++i, ++played) {
         app::PlayOptions o;
         o.mode = 2 + static_cast<int>(i % 5);
         o.character = 1 + static_cast<int>(i / 5 % 5);
@@ -72,6 +81,6 @@ int main(int argc, char** argv) {
     const double growth = first > 0 ? 100.0 * (static_cast<double>(last) - first) / first : 0.0;
     std::printf("soak: %ld levels, %d won, %d not ended; memory after the first %ld KiB, after the "
                 "last %ld KiB (%+.1f%%), peak %ld KiB\n",
-                levels, won, not_ended, first, last, growth, peak);
+                played, won, not_ended, first, last, growth, peak);
     return not_ended == 0 && growth <= 10.0 ? 0 : 1;
 }
