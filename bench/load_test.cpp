@@ -5,8 +5,8 @@
 // the memory grew more than 10% after the first minute, or the level did not end by its clock.
 //
 // The enemies are copies of the level's foot soldier "EnemyRobot1": 200 of them keep their
-// navigation agent and fight around the player's start; the other 9,800 stand in a ring beyond
-// their search radius, so they look for the player every 2 s and find nobody (otherwise their
+// navigation agent and fight around the player's start; the other 9,800 arrive over the first
+// 2 s and stand in a ring beyond their search radius, so they look for the player every 2 s and find nobody (otherwise their
 // shots, not the test's, would set the shot count). The shots are the player's bullets, kept at
 // 2,000 in flight across the field. The player cannot die (health set very high) and the
 // level's clock is set to 10 minutes, so the level ends by its clock: the game-over panel.
@@ -137,22 +137,28 @@ int main(int argc, char** argv) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<platform::SceneObject> standing;
     int made = 0;
+    // The standing enemies arrive over the first 2 s (100 a frame), as a level's waves would:
+    // made in one frame, all 9,800 would measure their distance every 2 s in the same frame.
+    auto spawn_standing = [&](int count) {
+        for (int i = 0; i < count && agents + static_cast<int>(standing.size()) < enemies; ++i) {
+            // A ring from 220 to 400 units: beyond the 200 units an enemy searches.
+            const float a = 6.2831853f * unit(rng);
+            const float r = 220.0f + 180.0f * std::sqrt(unit(rng));
+            const platform::Vec3 at = centre + platform::Vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+            platform::SceneObject e = platform::spawn("LoadEnemyStanding", at, platform::Quat(1, 0, 0, 0));
+            if (!e) return false;
+            standing.push_back(e), ++made;
+        }
+        return true;
+    };
     for (int i = 0; i < agents; ++i) {
         // Around the level's own soldiers, on the navigation mesh.
         const platform::Vec3 at(38.0f + 20.0f * (unit(rng) - 0.5f), 0.0f,
                                 29.0f + 20.0f * (unit(rng) - 0.5f));
         made += static_cast<bool>(platform::spawn("LoadEnemyNavigating", at, platform::Quat(1, 0, 0, 0)));
     }
-    for (int i = agents; i < enemies; ++i) {
-        // A ring from 220 to 400 units: beyond the 200 units an enemy searches.
-        const float a = 6.2831853f * unit(rng);
-        const float r = 220.0f + 180.0f * std::sqrt(unit(rng));
-        const platform::Vec3 at = centre + platform::Vec3(r * std::cos(a), 0.0f, r * std::sin(a));
-        platform::SceneObject e = platform::spawn("LoadEnemyStanding", at, platform::Quat(1, 0, 0, 0));
-        if (e) standing.push_back(e), ++made;
-    }
-    if (made != enemies) {
-        std::fprintf(stderr, "load_test: %d of %d enemies could be made\n", made, enemies);
+    if (made != agents || !spawn_standing(100)) {
+        std::fprintf(stderr, "load_test: the enemies could not be made\n");
         return 2;
     }
 
@@ -192,6 +198,10 @@ int main(int argc, char** argv) {
     int frame = 0;
     for (; frame < frames + 600; ++frame) {
         const auto t0 = Clock::now();
+        if (frame < 120 && !spawn_standing(100)) {
+            std::fprintf(stderr, "load_test: the enemies could not be made\n");
+            return 2;
+        }
         top_up();
         run->step();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -224,6 +234,10 @@ int main(int argc, char** argv) {
     long first_kib = minute_kib.empty() ? 0 : minute_kib.front();
     long last_kib = minute_kib.empty() ? 0 : minute_kib.back();
     const double growth = first_kib ? 100.0 * (last_kib - first_kib) / first_kib : 0.0;
+    if (made != enemies) {
+        std::fprintf(stderr, "load_test: %d of %d enemies were made\n", made, enemies);
+        return 2;
+    }
     int alive = 0;
     for (const platform::SceneObject& e : standing) alive += e && e.active_in_hierarchy();
     std::printf("load_test: %d enemies (%d navigating), shots in flight %ld..%ld, %d frames "
@@ -231,6 +245,13 @@ int main(int argc, char** argv) {
                 enemies, agents, shots_min, shots_max, frame + 1, run->simulated_s(), wall_s);
     std::printf("frame      mean %.2f ms  p99 %.2f ms  max %.2f ms  frames over 33 ms: %d\n", mean,
                 p99, worst, over);
+    std::vector<int> order(ms.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
+                      [&](int a, int b) { return ms[a] > ms[b]; });
+    std::printf("worst      ");
+    for (size_t i = 0; i < std::min<size_t>(5, order.size()); ++i)
+        std::printf("frame %d %.1f ms%s", order[i], ms[order[i]], i + 1 < 5 ? ", " : "\n");
     std::printf("memory     after minute 1 %ld KiB, after the last %ld KiB (%+.1f%%)\n", first_kib,
                 last_kib, growth);
     std::printf("level      %s at %.1f s of game time (%s); standing enemies alive %d\n",
