@@ -258,6 +258,42 @@ def navmesh_seeds():
     return blobs
 
 
+NETWORK_B_EVENTS = ["LOADEDINTER", "LOADEDREWARDED", "LOADFAILED", "DISPLAYEDINTER", "HIDDENINTER",
+                    "DISPLAYEDREWARDED", "HIDDENREWARDED", "VIDEOBEGAN", "VIDEOSTOPPED",
+                    "REWARDAPPROVEDINFO", "USERCLOSEDEARLY", "DISPLAYFAILED"]
+
+
+def network_b_event_seeds():
+    """Event strings of ad network B, one a line: each alone, the watched and skipped rewarded
+    sequences, and enough failed loads to reach the reload cap."""
+    blobs = [e.encode() for e in NETWORK_B_EVENTS]
+    blobs += [b"REWARDAPPROVEDINFO|10", b"REWARDAPPROVEDINFO|", b"REWARDAPPROVEDINFO|-1|x",
+              b"xREWARDAPPROVEDINFOx", b"", b"\n\n"]
+    blobs.append(b"\n".join([b"DISPLAYEDREWARDED", b"VIDEOBEGAN", b"VIDEOSTOPPED",
+                              b"REWARDAPPROVEDINFO|10", b"HIDDENREWARDED"]))
+    blobs.append(b"\n".join([b"DISPLAYEDREWARDED", b"VIDEOBEGAN", b"USERCLOSEDEARLY",
+                              b"HIDDENREWARDED"]))
+    blobs.append(b"\n".join([b"LOADFAILED"] * 64))
+    return blobs
+
+
+def unlocked_items_seeds():
+    """Lists as the progress record keeps them, and damaged ones."""
+    return [s.encode() for s in ("0", "0,3,1", "0,1,2,3,4", "", ",", "0,,3", "03", " 3", "-1",
+                                 "4,4,4", "2147483648", "0,1,2,3,4,0,1,2,3,4,5", "\u00003")]
+
+
+def write_plain_dict(target, tokens):
+    """A dictionary of raw tokens (not JSON strings)."""
+    os.makedirs(DICTS, exist_ok=True)
+    with open(os.path.join(DICTS, target + ".dict"), "w") as f:
+        f.write("# tokens of the %s input (fuzz/make_corpus.py)\n" % target)
+        for t in tokens:
+            escaped = "".join(c if 32 <= ord(c) < 127 and c not in '"\\' else "\\x%02x" % ord(c)
+                              for c in t)
+            f.write('"%s"\n' % escaped)
+
+
 def main():
     counts = {}
     for target, make, extra in (
@@ -272,6 +308,11 @@ def main():
         write_dict(target, docs, extra)
     counts["png"] = write_seeds("png", png_seeds())
     counts["navmesh"] = write_seeds("navmesh", navmesh_seeds())
+    counts["network_b_event"] = write_seeds("network_b_event", network_b_event_seeds())
+    write_plain_dict("network_b_event", NETWORK_B_EVENTS + ["|", "\n", "|10", "-1"])
+    counts["unlocked_items"] = write_seeds("unlocked_items", unlocked_items_seeds())
+    write_plain_dict("unlocked_items", [",", "0", "1", "2", "3", "4", "5", "-1", " ", "00",
+                                        "2147483648", "\x00"])
     for target, n in counts.items():
         print("%s: %d seeds" % (target, n))
     return 0

@@ -13,7 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(png deployment_config scenario scene template promo_descriptor)
+targets=(png deployment_config scenario scene template promo_descriptor network_b_event
+         unlocked_items)
 if [[ $# -lt 1 || $1 == -h || $1 == --help ]]; then
   sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
@@ -42,6 +43,11 @@ work=build/fuzz/corpus/$target
 mkdir -p "$work"
 dict=()
 [[ -f fuzz/dict/$target.dict ]] && dict=(-dict="fuzz/dict/$target.dict")
+# Network B's target keeps one world across inputs (the adapter, its SDK and their queues), so
+# nearly every input ends with more allocations than frees and libFuzzer's per-input leak check
+# would scan the heap each time (40 times slower). Its leaks are found at exit instead.
+leaks=()
+[[ $target == network_b_event ]] && leaks=(-detect_leaks=0)
 jobs=${FUZZ_JOBS:-1}
 mode=()
 ((jobs > 1)) && mode=(-fork="$jobs" -ignore_crashes=0)
@@ -51,7 +57,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "fuzz.sh: $target, $runs runs, $jobs process(es)"
 start=$(date +%s)
 set +e
-"build/fuzz/fuzz/fuzz_$target" "${mode[@]}" "${dict[@]}" -runs="$runs" -max_len=8192 \
+"build/fuzz/fuzz/fuzz_$target" "${mode[@]}" "${dict[@]}" "${leaks[@]}" -runs="$runs" -max_len=8192 \
   -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$seeds/" -print_final_stats=1 \
   "$@" "$work" "$seeds"
 rc=$?

@@ -11,7 +11,7 @@ DataFolder::DataFolder(const std::optional<std::filesystem::path>& given) {
     std::error_code ec;
     if (given) {
         std::filesystem::create_directories(*given, ec);
-        if (ec || !std::filesystem::is_directory(*given)) {
+        if (ec || !std::filesystem::is_directory(*given, ec)) {
             error_ = "cannot use the data folder '" + given->string() +
                      "': " + (ec ? ec.message() : std::string("not a folder"));
             return;

@@ -126,6 +126,9 @@ bool read_settings(const Json& j, Scenario& out, std::string& error) {
         if (!whole && !v.is_number_float() && !v.is_string())
             return k.fail(std::string("a setting is a whole number, a number or text, not ") +
                           json_kind(v));
+        // The store keeps numbers as floats: one beyond a float's range would be an infinity.
+        if (float f = 0.0f; !whole && v.is_number() && !platform::json_float(v, f))
+            return k.fail("a number beyond the range of a float");
         auto known = known_settings().find(key);
         Json value = v;
         if (known != known_settings().end()) {
@@ -415,8 +418,10 @@ bool read_axis(Reader& r, const Json& j, const std::string& k, const Json& v, St
         if (platform::Input::axis_index(name) < 0)
             return r.fail("unknown axis '" + name +
                           "' (Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel)");
-        if (!value.is_number()) return r.fail("axis '" + name + "' takes a number");
-        a.values.emplace_back(name, value.get<float>());
+        float f = 0.0f;
+        if (!platform::json_float(value, f))
+            return r.fail("axis '" + name + "' takes a number within a float's range");
+        a.values.emplace_back(name, f);
     }
     out.body = std::move(a);
     return true;

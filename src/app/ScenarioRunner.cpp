@@ -56,7 +56,8 @@ Verdict compare_value(const Comparison& c, const Value& a, const Json& e) {
                 if (e.is_number_integer()) return {*i == e.get<int64_t>()};
                 if (e.is_number_float()) return {static_cast<double>(*i) == e.get<double>()};
             } else if (const float* f = a.get_if<float>()) {
-                if (e.is_number()) return {*f == e.get<float>()};
+                // A number beyond a float's range equals no float.
+                if (float x = 0.0f; e.is_number()) return {json_float(e, x) && *f == x};
             } else if (const bool* b = a.get_if<bool>()) {
                 if (e.is_boolean()) return {*b == e.get<bool>()};
             } else if (const std::string* s = a.get_if<std::string>()) {
@@ -65,9 +66,9 @@ Verdict compare_value(const Comparison& c, const Value& a, const Json& e) {
                 if (e.is_null()) return {!*o};
                 if (e.is_string()) return {*o && o->path() == e.get<std::string>()};
             } else if (const Vec3* p = a.get_if<Vec3>()) {
-                if (json_vec3(e))
-                    return {p->x == e[0].get<float>() && p->y == e[1].get<float>() &&
-                            p->z == e[2].get<float>()};
+                if (Vec3 x(0.0f); json_vec3(e))
+                    return {json_float(e[0], x.x) && json_float(e[1], x.y) &&
+                            json_float(e[2], x.z) && *p == x};
             } else if (a.empty()) {
                 return {e.is_null()};
             }

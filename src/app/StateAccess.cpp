@@ -498,15 +498,27 @@ bool json_to_value(const Json& j, Value& out, std::string& why) {
             out = Value(static_cast<int>(i));
             return true;
         }
-        case Json::value_t::number_float:
-            out = Value(j.get<float>());
+        case Json::value_t::number_float: {
+            float f = 0.0f;
+            if (!json_float(j, f)) {
+                why = "the number " + j.dump() + " is beyond the range of a float";
+                return false;
+            }
+            out = Value(f);
             return true;
+        }
         case Json::value_t::string:
             out = Value(j.get<std::string>());
             return true;
         case Json::value_t::array:
             if (j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-                out = Value(Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+                Vec3 v(0.0f);
+                for (int i = 0; i < 3; ++i)
+                    if (!json_float(j[i], v[i])) {
+                        why = "the number " + j[i].dump() + " is beyond the range of a float";
+                        return false;
+                    }
+                out = Value(v);
                 return true;
             }
             why = "an array other than [x, y, z]";

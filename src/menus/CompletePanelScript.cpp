@@ -52,7 +52,7 @@ void CompletePanelScript::on_start() {
 
     const MyGameManager* level = MyGameManager::Instance.get();
     Remainingtime = level ? level->myTime : 0.0f;
-    const int index = Preferences::Instance().Level() - 1;
+    const int index = platform::sub_saturated(Preferences::Instance().Level(), 1);
     if (level && index >= 0 && index < static_cast<int>(level->TimeForEachLevel.size())) {
         StartTime = level->TimeForEachLevel[index];
     } else {

@@ -133,7 +133,7 @@ void LevelSelection::on_disable() {
 
 void LevelSelection::ActiveStars() {
     // The stars follow the robot challenge, whatever mode's levels are on show.
-    const int last = std::min(Preferences::Instance().LevelUnlock() - 2,
+    const int last = std::min(platform::sub_saturated(Preferences::Instance().LevelUnlock(), 2),
                               static_cast<int>(filedstars.size()) - 1);
     for (int k = 0; k <= last; ++k) filedstars[k].set_active(true);
 }

@@ -180,6 +180,11 @@ TEST_F(Scenarios, MalformedScenariosExit2NamingTheStep) {
         {R"({"frames": 1})", R"("config": {"remote": {"BannerView": "yes"}}, )",
          "config.remote.BannerView"},
         {R"({"frames": 1})", R"("dt": 0.5, )", "'dt': seconds per frame"},
+        // Numbers a float cannot hold would reach the game as infinities.
+        {R"({"frames": 1}, {"axis": {"Horizontal": 1e300}})", "",
+         "step 2 (axis): axis 'Horizontal' takes a number within a float's range"},
+        {R"({"frames": 1})", R"("settings": {"sound": 1e300}, )",
+         "'settings.sound': a number beyond the range of a float"},
     };
     for (const Case& c : cases) {
         const Result r = run(level(c.steps, c.extra));

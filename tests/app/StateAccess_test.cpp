@@ -45,6 +45,13 @@ TEST(Values, FloatsReadInTheirShortestSpellingAndObjectsAsPaths) {
     EXPECT_FALSE(json_to_value(Json(5000000000LL), v, why));
     EXPECT_TRUE(json_to_value(Json::parse("[1, 2, 3]"), v, why));
     EXPECT_TRUE(v.holds<platform::Vec3>());
+    // Numbers a float cannot hold are refused, not turned into infinities.
+    for (const char* text : {"1e300", "-4e38", "[0, 1e39, 0]"}) {
+        why.clear();
+        EXPECT_FALSE(json_to_value(Json::parse(text), v, why)) << text;
+        EXPECT_NE(why.find("beyond the range of a float"), std::string::npos) << text << ": " << why;
+    }
+    EXPECT_TRUE(json_to_value(Json::parse("3e38"), v, why));
 }
 
 TEST(Settings, TheStoredKindIsTold) {

@@ -11,6 +11,7 @@
 #include "enemies/DamageManager.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/store/SettingsStore.h"
+#include "player/HeroWeapon.h"
 #include "progress/GameManager.h"
 
 using namespace platform;
@@ -150,3 +151,32 @@ TEST(TimeText, AClockBeyondEveryWholeNumberStillReads) {
 }
 
 }  // namespace
+
+// The missile stocks only ever go down by one per launch and stop at empty: a stock that holds
+// anything (a scenario may set it) never wraps round to a full magazine.
+TEST_F(Limits, MissileStocksStopAtEmptyWhateverTheyHeld) {
+    start_level(2, 1, 1);
+    SceneObject form = world().create_object("MissileForm");
+    SceneObject gun = world().create_object("Launcher", form);
+    auto* launcher = gun.add_component<WeaponLauncher>();
+    auto* hero = form.add_component<HeroWeapon>();
+    hero->WeaponLists = {Handle<WeaponLauncher>(launcher)};
+    frames(1);
+    struct Stock {
+        const char* what;
+        int* value;
+        void (HeroWeapon::*launch)();
+    };
+    const Stock stocks[] = {{"robot", &HeroWeapon::racket_val, &HeroWeapon::LaunchRocket},
+                            {"bull", &HeroWeapon::bull_rocket_val, &HeroWeapon::LaunchBullRocket},
+                            {"formula", &HeroWeapon::formula_rocket_val,
+                             &HeroWeapon::LaunchFormulaRocket}};
+    const std::pair<int, int> edges[] = {
+        {INT_MIN, INT_MIN}, {-1, -1}, {0, 0}, {1, 0}, {2, 1}, {INT_MAX, INT_MAX - 1}};
+    for (const Stock& s : stocks)
+        for (const auto& [held, after] : edges) {
+            *s.value = held;
+            (hero->*s.launch)();
+            EXPECT_EQ(*s.value, after) << s.what << " holding " << held;
+        }
+}

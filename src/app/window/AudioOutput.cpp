@@ -55,8 +55,9 @@ int AudioOutput::clip_id(const std::string& name) {
     if (!is_plain_asset_name(name)) {
         platform::log_warning("sound: clip name '", name,
                               "' is not a plain file name (letters, digits, _ - . and spaces); silent");
-    } else if (!std::filesystem::is_regular_file(file)) {
+    } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
         platform::log_warning("sound: no sound file for clip '", name, "' (expected ", file.string(),
+                              ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message() : std::string(),
                               "); it plays silent");
     } else {
         SDL_AudioSpec wav_format{};

@@ -204,7 +204,11 @@ std::vector<uint8_t> pattern_for(const std::string& name) {
 
 std::optional<platform::DecodedImage> read_png_file(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            platform::log_warning("window: texture ", file.string(), ": ", ec.message(), "; a pattern is shown");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string err;

@@ -70,9 +70,27 @@ bool env_set(const char* name) {
     return v && *v;
 }
 
+/// Whether `p` is a regular file; an error other than its absence (no permission, a name too
+/// long) is logged as `what`'s and counts as no file.
+bool is_file_or_log(const std::filesystem::path& p, const char* what) {
+    std::error_code ec;
+    const bool yes = std::filesystem::is_regular_file(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        platform::log_error("window: cannot look at ", what, " ", p.string(), ": ", ec.message());
+    return yes;
+}
+
+bool is_folder_or_log(const std::filesystem::path& p, const char* what) {
+    std::error_code ec;
+    const bool yes = std::filesystem::is_directory(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        platform::log_error("window: cannot look at ", what, " ", p.string(), ": ", ec.message());
+    return yes;
+}
+
 std::string first_scene_with_file(const platform::SceneManager& scenes) {
     for (const std::string& name : scenes.build_list())
-        if (std::filesystem::is_regular_file(scenes.scenes_dir() / (name + platform::SceneManager::kSceneSuffix)))
+        if (is_file_or_log(scenes.scenes_dir() / (name + platform::SceneManager::kSceneSuffix), "the scene file"))
             return name;
     return {};
 }
@@ -119,16 +137,19 @@ int WindowSession::open() {
     }
     if (!o_.screenshot.empty() && o_.frames == 0) o_.frames = 1;
     if (!o_.screenshot.empty() && !o_.screenshot.parent_path().empty() &&
-        !std::filesystem::is_directory(o_.screenshot.parent_path())) {
+        !is_folder_or_log(o_.screenshot.parent_path(), "the screenshot's folder")) {
         platform::log_error("window: no folder ", o_.screenshot.parent_path().string(), " for the screenshot");
         return kWindowFailed;
     }
     o_.width = std::clamp(o_.width, 160, 8192);
     o_.height = std::clamp(o_.height, 120, 8192);
-    if (o_.scenes_dir.empty())
-        if (auto found = platform::SceneManager::find_scenes_dir(std::filesystem::read_symlink("/proc/self/exe")))
-            o_.scenes_dir = *found;
-    if (o_.scenes_dir.empty() || !std::filesystem::is_directory(o_.scenes_dir)) {
+    if (o_.scenes_dir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) platform::log_error("window: cannot read /proc/self/exe: ", ec.message());
+        else if (auto found = platform::SceneManager::find_scenes_dir(self)) o_.scenes_dir = *found;
+    }
+    if (o_.scenes_dir.empty() || !is_folder_or_log(o_.scenes_dir, "the scenes folder")) {
         platform::log_error("window: no scenes folder (", o_.scenes_dir.string(), "); give one with --scenes-dir");
         return kWindowFailed;
     }

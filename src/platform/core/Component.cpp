@@ -9,8 +9,9 @@
 namespace platform {
 
 SlotTable<Component>& component_slots() {
-    static SlotTable<Component> table;
-    return table;
+    // Never destroyed, like the object table: a world torn down after main still uses it.
+    static auto* table = new SlotTable<Component>();
+    return *table;
 }
 
 const char* Component::type_name() const { return type_ ? type_->name.c_str() : "?"; }

@@ -25,8 +25,10 @@ glm::mat4 local_matrix(const ObjectData& d) {
 }  // namespace
 
 SlotTable<ObjectData>& object_slots() {
-    static SlotTable<ObjectData> table;
-    return table;
+    // Never destroyed: a world that outlives main (one held in a static) still looks its
+    // objects up here while it tears down after the other statics are gone.
+    static auto* table = new SlotTable<ObjectData>();
+    return *table;
 }
 
 void ObjectData::mark_pose_dirty() {

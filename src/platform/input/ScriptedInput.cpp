@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/World.h"
 #include "platform/input/ControlTable.h"
 #include "platform/input/Input.h"
@@ -182,12 +183,11 @@ std::optional<ScriptedInput> ScriptedInput::from_json(const nlohmann::json& entr
                 error = at + "an axis entry takes \"value\", not \"action\"";
                 return std::nullopt;
             }
-            if (!e.contains("value") || !e["value"].is_number() ||
-                !std::isfinite(e["value"].get<double>())) {
-                error = at + "an axis entry needs a number \"value\"";
+            float v = 0.0f;
+            if (!e.contains("value") || !json_float(e["value"], v)) {
+                error = at + "an axis entry needs a number \"value\" within a float's range";
                 return std::nullopt;
             }
-            const float v = e["value"].get<float>();
             if (device)
                 script.set_device_axis(n.get<std::string>(), v);
             else

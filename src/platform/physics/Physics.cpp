@@ -120,7 +120,8 @@ std::string physics_section(World& world, const Json& j, bool apply) {
         if (!value.is_array() || value.size() != 3 || !value[0].is_number() ||
             !value[1].is_number() || !value[2].is_number())
             return "gravity: expected [x, y, z]";
-        g = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        for (int i = 0; i < 3; ++i)
+            if (!json_float(value[i], g[i])) return "gravity: " + float_error(value[i]);
     }
     if (apply) world.service<Physics>().set_gravity(g);
     return {};

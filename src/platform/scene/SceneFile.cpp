@@ -151,9 +151,13 @@ std::vector<std::string> TemplateLibrary::names() const {
     std::vector<std::string> out;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir_, ec)) return out;
-    for (auto& e : std::filesystem::directory_iterator(dir_, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json")
-            out.push_back(e.path().stem().string());
+    std::filesystem::directory_iterator it(dir_, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) && it->path().extension() == ".json")
+            out.push_back(it->path().stem().string());
+    }
+    if (ec) log_error("templates: cannot list ", dir_.string(), ": ", ec.message());
     std::sort(out.begin(), out.end());
     return out;
 }

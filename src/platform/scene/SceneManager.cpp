@@ -218,9 +218,15 @@ std::vector<LoadError> SceneManager::check_all(std::vector<std::string>* warning
             warnings->push_back("scene '" + name + "' (build index " +
                                 std::to_string(build_index_of(name)) + ") has no file yet");
     std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir_, ec))
-        if (e.is_regular_file() && e.path().filename().string().ends_with(kSceneSuffix))
-            files.push_back(e.path());
+    // The error_code forms throughout: a folder that turns unreadable mid-listing is a finding.
+    std::filesystem::directory_iterator it(dir_, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) && it->path().filename().string().ends_with(kSceneSuffix))
+            files.push_back(it->path());
+    }
+    if (ec)
+        out.push_back(LoadError{dir_.string(), "", "", "cannot list the scenes folder: " + ec.message()});
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         auto errs = check_scene_file(f);

@@ -68,6 +68,10 @@ TEST_F(PhysicsScene, BadFieldValuesAreLoadErrors) {
     write_scene("Bad", R"({"objects": [], "physics": {"gravity": "down"}})");
     EXPECT_FALSE(scene_manager().load_now("Bad"));
     EXPECT_TRUE(log_.contains("gravity"));
+    // A gravity beyond a float would be an infinity in every body's velocity.
+    write_scene("Bad", R"({"objects": [], "physics": {"gravity": [0, -1e300, 0]}})");
+    EXPECT_FALSE(scene_manager().load_now("Bad"));
+    EXPECT_TRUE(log_.contains("gravity: number beyond the range of a float"));
 }
 
 TEST_F(PhysicsScene, BrokenMeshKeepsItsGoodTriangles) {
