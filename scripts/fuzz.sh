@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(png deployment_config scenario scene template promo_descriptor network_b_event
-         unlocked_items)
+         unlocked_items navmesh)
 if [[ $# -lt 1 || $1 == -h || $1 == --help ]]; then
   sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
