@@ -39,7 +39,7 @@ std::string unknown_key(const Json& j, std::initializer_list<const char*> allowe
 
 std::string read_number(const Json& j, const std::string& where, float& out) {
     if (!j.is_number()) return where + ": expected a number of seconds, got " + json_kind(j);
-    out = j.get<float>();
+    if (!json_float(j, out)) return where + ": a number of seconds beyond the range of a float";
     return {};
 }
 
@@ -51,8 +51,11 @@ std::string plain_arg(const Json& j, const std::string& where, Value& out) {
         const auto v = j.get<int64_t>();
         if (v < INT32_MIN || v > INT32_MAX) return where + ": whole number out of range";
         out = Value(static_cast<int>(v));
-    } else if (j.is_number_float())
-        out = Value(j.get<float>());
+    } else if (j.is_number_float()) {
+        float f = 0.0f;
+        if (!json_float(j, f)) return where + ": a number beyond the range of a float";
+        out = Value(f);
+    }
     else if (j.is_string())
         out = Value(j.get<std::string>());
     else

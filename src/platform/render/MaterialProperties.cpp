@@ -15,7 +15,10 @@ bool finite2(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 std::string load_vec2(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         return std::string("expected [u, v], got ") + json_kind(j);
-    out = {j[0].get<float>(), j[1].get<float>()};
+    Vec2 v;
+    if (!json_float(j[0], v.x) || !json_float(j[1], v.y))
+        return "a number beyond the range of a float in " + j.dump();
+    out = v;
     return {};
 }
 

@@ -414,6 +414,8 @@ TEST_F(AnimatorTest, BadControllerDataIsALoadErrorNamingTheField) {
         {R"({"states": [)" + ok_state + R"(], "default": "Missing"})",
          "default: no state 'Missing'"},
         {R"("Idle")", "expected a controller object"},
+        // Beyond a float: an infinite clip would never end.
+        {R"({"states": [{"name": "A", "length": 1e39}]})", "states[0].length: a number of seconds beyond"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controller);

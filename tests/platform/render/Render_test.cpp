@@ -83,6 +83,8 @@ TEST_F(RenderTest, BadRenderDataIsALoadErrorNamingTheField) {
         {R"({"type": "Renderer", "fields": {"shared_material": "Nowhere"}})",
          "Renderer.shared_material"},
         {R"({"type": "Material", "fields": {"properties": [1, 0, 0]}})", "Material.properties"},
+        {R"({"type": "Renderer", "fields": {"material": {"_MainTex": {"scale": [1e39, 1]}}}})",
+         "Renderer.material"},
     };
     for (const Case& c : cases) {
         write_scene("Look", std::string(R"({"objects": [{"name": "Thing", "components": [)") +
