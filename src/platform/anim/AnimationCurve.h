@@ -43,6 +43,7 @@ private:
 
 template <>
 struct FieldCodec<AnimationCurve> {
+    /// Reads {"keys": [...], "wrap": "clamp" | "loop"}; "" or what is wrong.
     static std::string load(const Json& j, AnimationCurve& out, LoadContext&);
 };
 
