@@ -30,6 +30,7 @@ public:
 
     using Listener = std::function<void(const std::string& event)>;
 
+    /// The world's ad network B (interstitial, rewarded), without its key, not initialised.
     explicit AdSdkB(World& world);
 
     /// The SDK key of the deployment; needed before initialize().

@@ -23,6 +23,7 @@ class AdSdkC : public AdSdk {
 public:
     using ResultHandler = std::function<void(AdShowResult result)>;
 
+    /// The world's ad network C (interstitial as "video", rewarded), not initialised.
     explicit AdSdkC(World& world);
 
     const char* kind_key(AdKind kind) const override;
