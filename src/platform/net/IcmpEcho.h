@@ -17,6 +17,7 @@ public:
     /// Whether this system allows unprivileged ping sockets at all (asked once).
     static bool available();
 
+    /// Moving hands the socket over (the moved-from echo holds none); the destructor closes it.
     IcmpEcho(IcmpEcho&& other) noexcept;
     IcmpEcho& operator=(IcmpEcho&& other) noexcept;
     IcmpEcho(const IcmpEcho&) = delete;
