@@ -12,6 +12,7 @@ enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
 }
+/// True when the set shares any bit with flag (Sides | Below: either side touched).
 constexpr bool has_flag(CollisionFlags set, CollisionFlags flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
 }

@@ -42,6 +42,7 @@ enum class RigidbodyConstraints : int {
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
+/// True when the set holds every bit of flag (FreezePosition: all three axes frozen).
 constexpr bool has_flag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
@@ -50,8 +51,11 @@ constexpr bool has_flag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 /// (["FreezePositionY", "FreezeRotation"]).
 template <>
 struct FieldCodec<RigidbodyConstraints> {
+    /// Reads the bits or the names; unknown bits or names: what is wrong (out untouched), else "".
     static std::string load(const Json& j, RigidbodyConstraints& out, LoadContext&);
+    /// The constraints as their bits.
     static Value get(const RigidbodyConstraints& v) { return Value(static_cast<int>(v)); }
+    /// Takes the bits as a number; false (v untouched) for unknown bits or anything else.
     static bool set(RigidbodyConstraints& v, const Value& in);
 };
 
