@@ -55,6 +55,7 @@ void run_actions(std::vector<Action> actions);
 /// "arg" in the operation's argument kind.
 template <>
 struct FieldCodec<Action> {
+    /// Reads and binds the action (target, component and op must exist); "" or what is wrong.
     static std::string load(const Json& j, Action& out, LoadContext& ctx);
 };
 

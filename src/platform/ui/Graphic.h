@@ -14,6 +14,7 @@ class Graphic : public Behaviour {
 public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
 
+    /// The alpha drawn now (1 until changed; not clamped), mid-fade its current value.
     float alpha() const { return alpha_; }
     /// Sets the alpha at once; a running cross-fade ends where it is.
     void set_alpha(float alpha);

@@ -24,6 +24,7 @@ struct Sprite {
 
 class Sprites : public Service {
 public:
+    /// The world's sprite store (world.service<Sprites>()): empty.
     explicit Sprites(World& world) : Service(world) {}
 
     /// Stores (or replaces) the sprite under `name`. A sprite whose pixel count does not match
