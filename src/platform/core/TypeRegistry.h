@@ -154,6 +154,7 @@ constexpr bool arg_bindable() {
 template <typename T>
 class Type {
 public:
+    /// The builder describe() gets: it writes into info, which must outlive it.
     explicit Type(TypeInfo& info) : info_(info) {}
 
     /// Fields, ops and statics of B are found through T as well.
