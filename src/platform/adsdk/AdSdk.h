@@ -96,6 +96,7 @@ public:
     std::vector<std::string> events() const;
     /// Number of recorded calls and events of that name.
     int count(std::string_view name) const;
+    /// Forgets every recorded call and event.
     void clear_records() { records_.clear(); }
     /// Keeps at most that many newest lines (a long headless run must not grow without end).
     void set_record_limit(size_t limit);

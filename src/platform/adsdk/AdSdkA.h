@@ -180,6 +180,7 @@ public:
     /// A loaded video, by the rewarded show outcome: watched → opening, earned_reward, closed;
     /// skipped → opening, closed; failed → failed_to_show. Not loaded → failed_to_show.
     void show_rewarded(RewardedAd ad);
+    /// Removes the video; later calls on its handle find nothing.
     void destroy_rewarded(RewardedAd ad);
 
     // Native adverts.
@@ -191,6 +192,7 @@ public:
     bool register_call_to_action(NativeAd ad, SceneObject object);
     /// The registered call-to-action object (null when none).
     SceneObject call_to_action(NativeAd ad) const;
+    /// Removes the native advert; later calls on its handle find nothing.
     void destroy_native(NativeAd ad);
     /// The assets native adverts loaded from now on carry.
     void set_native_assets(NativeAdAssets assets) { native_assets_ = std::move(assets); }
