@@ -13,6 +13,8 @@ public:
     float delta_time() const { return in_fixed_step_ ? fixed_delta_s_ : delta_s_; }
     /// Frame delta in real seconds, unscaled (clamped like the game delta).
     float unscaled_delta_time() const { return unscaled_delta_s_; }
+    /// The fixed step and the largest frame delta taken, in seconds; a value not above 0 sets
+    /// the default (kDefaultFixedDelta_s, kDefaultMaxDelta_s).
     float fixed_delta_time() const { return fixed_delta_s_; }
     void set_fixed_delta_time(float s) { fixed_delta_s_ = s > 0.0f ? s : kDefaultFixedDelta_s; }
     float max_delta_time() const { return max_delta_s_; }

@@ -96,6 +96,8 @@ public:
     void rotate(const Vec3& euler_deg);
     /// Turns forward towards target (world); a target on the object's position changes nothing.
     void look_at(const Vec3& target, const Vec3& up = kVec3Up);
+    /// Local to world and back, for points (pose and scale) and directions (rotation only); a
+    /// dead handle returns the input.
     Vec3 transform_point(const Vec3& local) const;
     Vec3 inverse_transform_point(const Vec3& world) const;
     Vec3 transform_direction(const Vec3& local) const;

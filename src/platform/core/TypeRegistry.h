@@ -92,6 +92,7 @@ public:
     static const TypeInfo* of() {
         return find(std::type_index(typeid(T)));
     }
+    /// Every registered type, described, in no order to rely on.
     static std::vector<const TypeInfo*> all();
 
     /// Resets every registered static to its value at process start (and runs the explicit
