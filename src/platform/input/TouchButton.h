@@ -20,6 +20,7 @@ public:
     void press();
     /// Front end / UI: the finger left the button.
     void release() { pressed_ = false; }
+    /// Held down now.
     bool pressed() const { return pressed_; }
 
     void on_enable() override;
