@@ -41,6 +41,7 @@ public:
 
     /// Rounds left.
     int ammo() const { return ammo_; }
+    /// True while a reload runs (no shots then).
     bool reloading() const { return reloading_; }
     /// Share of the reload done, 0..1; 1 when not reloading.
     float reload_progress() const;
@@ -93,6 +94,7 @@ public:
     void add_camera(SceneObject camera);
     /// Shows the next camera of the list and hides the others.
     void switch_camera();
+    /// The camera shown now; null before any was added.
     SceneObject current_camera() const;
 
     void on_start() override;
