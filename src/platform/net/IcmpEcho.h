@@ -28,6 +28,7 @@ public:
     /// Reads what arrived; Answered sets round_trip_ms, Failed once the time limit is past or
     /// the send or receive failed.
     State poll();
+    /// Milliseconds from send to answer once Answered; -1 before.
     int round_trip_ms() const { return round_trip_ms_; }
 
 private:
