@@ -33,6 +33,7 @@ public:
     CollisionFlags move(const Vec3& motion);
     /// True when the last move ended standing on walkable ground.
     bool is_grounded() const { return grounded_; }
+    /// Where the last move touched something (None before the first move).
     CollisionFlags collision_flags() const { return flags_; }
     /// Actual movement of the last move divided by the frame time.
     Vec3 velocity() const { return velocity_; }

@@ -101,8 +101,11 @@ public:
     Vec3 world_center_of_mass() const;
     /// Velocity of the body at a world point, spin included.
     Vec3 point_velocity(const Vec3& world_point) const;
+    /// Whether the simulation has put the body to rest (false while not in the simulation).
     bool is_sleeping() const;
+    /// Wakes a resting body; a kinematic one, or one not in the simulation, is left alone.
     void wake_up();
+    /// Stops the body and puts it to rest until something touches or wakes it (not kinematic).
     void sleep();
 
     void on_enable() override;
