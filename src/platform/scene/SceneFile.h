@@ -72,6 +72,8 @@ public:
     std::optional<std::vector<SceneObject>> build_scene(const Json& doc, const std::string& file);
     /// Reads a template into one staged object tree.
     SceneObject build_template(std::string_view name);
+    /// Every error this builder met, in order. Once there is one, later builds on the same
+    /// builder fail too: one builder per load.
     const std::vector<LoadError>& errors() const { return errors_; }
 
     /// Sections beyond "scene" and "objects" that scene files may carry.
