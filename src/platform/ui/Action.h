@@ -34,6 +34,7 @@ public:
     std::string label() const;
     /// The bound component, or null (callback, or the target is gone).
     Component* target() const { return target_.get(); }
+    /// The argument the operation is called with (empty for none).
     const Value& arg() const { return arg_; }
 
 private:

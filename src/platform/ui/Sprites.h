@@ -34,6 +34,7 @@ public:
     const Sprite* find(std::string_view name) const;
     /// Forgets the sprite; true when there was one.
     bool remove(std::string_view name);
+    /// Sprites stored.
     size_t size() const { return sprites_.size(); }
 
 private:
