@@ -1,24 +1,22 @@
 #!/usr/bin/env python3
 """Lists the public engine functions that have no `///` contract.
 
-    tools/check_contracts.py [--root SRC] [--todo FILE] [--write-todo]
+    tools/check_contracts.py [--root SRC] [--groups]
 
 Walks src/platform/**/*.h and reports every function a caller can reach (declared at namespace
 scope, or in the public part of a class) that no `///` comment covers. A `///` comment covers the
 declarations that follow it without a blank line between them (so `clock()` and its const twin,
 or a block of counters, share one line); a `///<` at the end of the line covers that line.
 Not counted: overrides (the contract is on the base), destructors, `= default` / `= delete`,
-operators, the coroutine awaiter members, members defined out of their class (the declaration is checked), `describe` (the
-scene-field table, whose contract TypeRegistry.h states once) and anything in a `detail`
-namespace (engine internal by name).
+operators, the coroutine awaiter members, members defined out of their class (the declaration
+is checked), `describe` (the scene-field table, whose contract TypeRegistry.h states once) and
+anything in a `detail` namespace (engine internal by name).
 
-With --todo, the functions named in that file (one `path: Class::name` a line, the ones still to
-write) are allowed; the check fails when a function is missing from it (a new one without its
-contract) and when an entry no longer needs to be there (take it out). Exit status 1 on failure.
-The parse is a light one made for this tree's style, not a C++ parser.
+Exit status 1 when one lacks its line (the ctest "contracts" runs this). --groups lists instead
+the functions that share the line of another, for review. The parse is a light one made for this
+tree's style, not a C++ parser; it reads every header in well under a second.
 """
 import argparse
-import collections
 import pathlib
 import re
 import sys
@@ -46,6 +44,7 @@ def strip_templates(text):
 
 
 AWAITER = {"await_ready", "await_suspend", "await_resume"}
+OWN = "\0own"  # covered by a /// line of its own
 SKIP = ""  # a function that needs no line of its own (it does not break a group either)
 
 
@@ -101,12 +100,15 @@ def scan(path):
         code.append(line)
 
     def covered(start, prev):
+        """The name the covering /// line belongs to: this one's own, a group head's, or None."""
         n = start - 1
         while n >= 1 and lines[n - 1].strip().startswith("//"):
             if n in doc:
-                return True
+                return OWN
             n -= 1
-        return prev is not None and prev[1] == start - 1 and prev[2] and n == start - 1
+        if prev is not None and prev[1] == start - 1 and prev[2] and n == start - 1:
+            return prev[2]
+        return None
 
     stack = [Scope("namespace", "", True)]
     stmt, start = [], None
@@ -187,13 +189,16 @@ def scan(path):
                 c = "body"
             name = function_name(body) if body.strip() else None
             if name == SKIP and start is not None:
-                prev = (start, line_no, covered(start, prev))
+                head = covered(start, prev)
+                prev = (start, line_no, None if head is None else ("(not counted)" if head == OWN else head))
             elif name and scope.kind != "block" and reachable and start is not None:
                 end = line_no
-                ok = covered(start, prev) or (end in doc and "///<" in lines[end - 1])
+                head = covered(start, prev)
+                if head is None and end in doc and "///<" in lines[end - 1]:
+                    head = OWN
                 qual = "::".join([s.name for s in stack if s.kind == "class"] + [name])
-                yield start, qual, ok
-                prev = (start, end, ok)
+                yield start, qual, head if head in (None, OWN) else head
+                prev = (start, end, None if head is None else (name if head == OWN else head))
             elif body.strip():
                 prev = None
             stmt, start = [], None
@@ -207,46 +212,30 @@ def scan(path):
 def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[1])
-    ap.add_argument("--root", default=str(here / "src"))
-    ap.add_argument("--todo", help="the functions still allowed to lack a contract")
-    ap.add_argument("--write-todo", action="store_true", help="rewrite --todo from the tree")
+    ap.add_argument("--root", default=str(here / "src"), help="the source tree (default: src/)")
+    ap.add_argument("--groups", action="store_true",
+                    help="list instead the functions covered by the line of another one above "
+                         "them (for review: a group should share one contract)")
     args = ap.parse_args()
     root = pathlib.Path(args.root)
-    missing = []
-    for h in sorted((root / "platform").rglob("*.h")):
+    headers = sorted((root / "platform").rglob("*.h"))
+    if not headers:
+        print(f"{root}/platform holds no headers: wrong --root?")
+        return 1
+    missing = 0
+    for h in headers:
         rel = h.relative_to(root).as_posix()
-        for line, name, ok in scan(h):
-            if not ok:
-                missing.append((rel, line, name))
-    if args.write_todo:
-        pathlib.Path(args.todo).write_text(
-            "".join(f"{rel}: {name}\n" for rel, _, name in missing))
-        return 0
-    allowed = collections.Counter()
-    if args.todo:
-        for entry in pathlib.Path(args.todo).read_text().splitlines():
-            if entry.strip() and not entry.startswith("#"):
-                allowed[entry.strip()] += 1
-    found = collections.Counter(f"{rel}: {name}" for rel, _, name in missing)
-    failed = False
-    for rel, line, name in missing:
-        key = f"{rel}: {name}"
-        if allowed[key] > 0:
-            allowed[key] -= 1
-            continue
-        print(f"src/{rel}:{line}: {name} has no /// contract (one line: what it returns, units, "
-              f"lifetime, what happens on bad input)")
-        failed = True
-    for key, left in allowed.items():
-        if left > 0:
-            print(f"{args.todo}: '{key}' has its contract now: take it out of the list")
-            failed = True
-    if not args.todo and missing:
-        per = collections.Counter(rel.rsplit("/", 1)[0] for rel, _, _ in missing)
-        for folder, count in sorted(per.items()):
-            print(f"{folder}: {count}")
-    del found
-    return 1 if failed else 0
+        for line, name, head in scan(h):
+            if args.groups:
+                if head not in (None, OWN):
+                    print(f"src/{rel}:{line}: {name} (under the line of {head})")
+            elif head is None:
+                print(f"src/{rel}:{line}: {name} has no /// contract: one line above it saying "
+                      f"what it returns or does, units, lifetime, what happens on bad input")
+                missing += 1
+    if missing:
+        print(f"{missing} public engine function(s) without a contract")
+    return 1 if missing else 0
 
 
 if __name__ == "__main__":
