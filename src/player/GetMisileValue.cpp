@@ -1,6 +1,5 @@
 #include "player/GetMisileValue.h"
 
-#include "platform/ui/Button.h"
 #include "player/HeroWeapon.h"
 
 using namespace platform;
@@ -24,28 +23,6 @@ int GetMisileValue1::stock() const { return HeroWeapon::bull_rocket_val; }
 void GetMisileValue2::describe(Type<GetMisileValue2>& t) { counter_fields(t); }
 int GetMisileValue2::stock() const { return HeroWeapon::formula_rocket_val; }
 
-void MisileInterActive::describe(Type<MisileInterActive>& t) {
-    t.field("MisileButton", &MisileInterActive::MisileButton)
-        .op("InteractiveFalse", &MisileInterActive::InteractiveFalse)
-        .op("InteractiveTrue", &MisileInterActive::InteractiveTrue);
-}
-
-void MisileInterActive::InteractiveFalse() {
-    if (auto* b = MisileButton.get_component<Button>()) b->interactable = false;
-    invoke("InteractiveTrue", 1.5f);
-}
-
-void MisileInterActive::InteractiveTrue() {
-    if (auto* b = MisileButton.get_component<Button>()) b->interactable = true;
-    cancel_invoke("InteractiveTrue");
-}
-
-void MuzzleOff::describe(Type<MuzzleOff>& t) { t.op("OffMuzzle", &MuzzleOff::OffMuzzle); }
-void MuzzleOff::on_enable() { invoke("OffMuzzle", 0.1f); }
-void MuzzleOff::OffMuzzle() { object().set_active(false); }
-
 MS_REGISTER_TYPE(GetMisileValue);
 MS_REGISTER_TYPE(GetMisileValue1);
 MS_REGISTER_TYPE(GetMisileValue2);
-MS_REGISTER_TYPE(MisileInterActive);
-MS_REGISTER_TYPE(MuzzleOff);

@@ -39,23 +39,3 @@ public:
 protected:
     int stock() const override;
 };
-
-/// A missile button's cool-down: it refuses presses for 1.5 s after a shot.
-class MisileInterActive : public platform::Behaviour {
-public:
-    platform::SceneObject MisileButton;
-
-    void InteractiveFalse();
-    void InteractiveTrue();
-
-    static void describe(platform::Type<MisileInterActive>& t);
-};
-
-/// A muzzle flash that switches itself off 0.1 s after it is shown.
-class MuzzleOff : public platform::Behaviour {
-public:
-    void on_enable() override;
-    void OffMuzzle();
-
-    static void describe(platform::Type<MuzzleOff>& t);
-};

@@ -4,6 +4,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/ConversionEffects.h"
+#include "player/ScaleObject.h"
+#include "player/TriggerToChangeCar.h"
 #include "progress/MyGameManager.h"
 #include "support/WorldFixture.h"
 

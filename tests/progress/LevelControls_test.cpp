@@ -7,8 +7,8 @@
 #include "platform/kits/ThirdPersonCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/weapons/WeaponLauncher.h"
-#include "player/GetMisileValue.h"
 #include "player/HeroWeapon.h"
+#include "player/MisileInterActive.h"
 
 using namespace platform;
 

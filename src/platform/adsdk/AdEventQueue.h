@@ -36,6 +36,7 @@ public:
     /// Removes and returns the events due now (real time reached, queued before `frame`), in
     /// due order, ties in the order they were queued.
     std::vector<Event> take_due(double now_real_s, int64_t frame);
+    /// Events waiting; clear() drops them all unraised.
     size_t size() const { return events_.size(); }
     void clear() { events_.clear(); }
 

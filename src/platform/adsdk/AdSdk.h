@@ -54,6 +54,7 @@ public:
     /// False for a network whose adverts pay no reward amount (C only reports a result).
     virtual bool pays_rewards() const { return true; }
 
+    /// The kind's fill, latency and show outcome (the defaults until set: always fills, 0.25 s).
     const AdKindSettings& settings(AdKind kind) const;
     /// Replaces a kind's settings and starts its fill sequence again. A kind the network does
     /// not serve, an empty fill list or a negative latency logs an error and changes nothing.
@@ -62,7 +63,10 @@ public:
     void set_fill(AdKind kind, bool fill);
     /// Successive loads take these results in turn; the last one repeats.
     void set_fill_sequence(AdKind kind, std::vector<bool> fill);
+    /// Real seconds from a load to its result; negative or non-finite: error, old one kept. The
+    /// fill sequence goes on where it was. A kind the network does not serve: error, no change.
     void set_load_latency(AdKind kind, float latency_s);
+    /// How later shows of a video kind end; a kind the network does not serve: error, no change.
     void set_show_outcome(AdKind kind, AdShowOutcome outcome);
 
     /// Real seconds from a show call to the advert opening.
@@ -73,15 +77,18 @@ public:
     void set_show_timing(float open_latency_s, float watch_s);
     /// What a watched rewarded advert pays.
     const AdReward& reward() const { return reward_; }
+    /// What later watched rewarded adverts pay.
     void set_reward(AdReward reward) { reward_ = std::move(reward); }
 
     // Failures inside SDK calls, for the callers' error handling.
     /// From now on the SDK call of that name ("show_interstitial", "is_ready"...) throws
     /// AdSdkError(message), after it has been recorded.
     void fail_call(std::string call, std::string message);
+    /// Every SDK call works again.
     void clear_call_failures() { call_failures_.clear(); }
 
     // The record.
+    /// The calls and events recorded, oldest first, at most the record limit (newest kept).
     const std::deque<AdRecord>& records() const { return records_; }
     /// The recorded calls of that name, in order.
     std::vector<AdRecord> calls(std::string_view name) const;
@@ -89,6 +96,7 @@ public:
     std::vector<std::string> events() const;
     /// Number of recorded calls and events of that name.
     int count(std::string_view name) const;
+    /// Forgets every recorded call and event.
     void clear_records() { records_.clear(); }
     /// Keeps at most that many newest lines (a long headless run must not grow without end).
     void set_record_limit(size_t limit);

@@ -53,6 +53,7 @@ std::string ad_size_name(const AdSize& size);
 template <typename Tag>
 class AdRef {
 public:
+    /// The empty handle (id 0, false), or the handle of the advert with that id.
     AdRef() = default;
     explicit AdRef(uint64_t id) : id_(id) {}
     uint64_t id() const { return id_; }
@@ -128,14 +129,17 @@ public:
     static constexpr const char* kInvalidSizeMessage =
         "Invalid ad size: an adaptive width must be above 0.";
 
+    /// The world's ad network A (banner, interstitial, rewarded, native), not yet initialised.
     explicit AdSdkA(World& world);
 
     /// The option to pause the app while it is in the background on iOS (recorded only).
     void set_ios_app_pause_on_background(bool pause);
+    /// The option as last set (false until then).
     bool ios_app_pause_on_background() const { return ios_pause_; }
     /// Starts the SDK; on_complete (if any) runs on a later frame. An empty app id logs an error
     /// and leaves the SDK uninitialised.
     void initialize(std::string app_id, std::function<void()> on_complete = {});
+    /// True once initialize() took an app id; the id given ("" until then).
     bool initialized() const { return initialized_; }
     const std::string& app_id() const { return app_id_; }
 
@@ -145,6 +149,7 @@ public:
                              BannerHandlers handlers);
     /// Loads (or reloads) the banner: loaded or failed_to_load after the banner latency.
     void load_banner(BannerView banner, const AdRequest& request);
+    /// Hides or shows the banner again (recorded); a destroyed banner is ignored.
     void hide_banner(BannerView banner);
     void show_banner(BannerView banner);
     /// Removes the banner; its pending events are dropped.
@@ -153,6 +158,7 @@ public:
     std::optional<BannerState> banner_state(BannerView banner) const;
 
     // Interstitials.
+    /// A new interstitial of the unit, not loaded; its events go to the handlers.
     InterstitialAd create_interstitial(std::string unit_id, InterstitialHandlers handlers);
     /// loaded or failed_to_load(message) after the interstitial latency.
     void load_interstitial(InterstitialAd ad, const AdRequest& request);
@@ -161,15 +167,20 @@ public:
     /// A loaded interstitial: opening on a later frame, closed after the watch time. One that is
     /// not loaded logs a warning and shows nothing. An interstitial shows once.
     void show_interstitial(InterstitialAd ad);
+    /// Removes the interstitial; later calls on its handle find nothing.
     void destroy_interstitial(InterstitialAd ad);
 
     // Rewarded videos.
+    /// A new rewarded video of the unit, not loaded; its events go to the handlers.
     RewardedAd create_rewarded(std::string unit_id, RewardedHandlers handlers);
+    /// loaded or failed_to_load(message) after the rewarded latency; a destroyed ad: warning.
     void load_rewarded(RewardedAd ad, const AdRequest& request);
+    /// True once its loaded event has been delivered, until it is shown; false once destroyed.
     bool is_rewarded_loaded(RewardedAd ad);
     /// A loaded video, by the rewarded show outcome: watched → opening, earned_reward, closed;
     /// skipped → opening, closed; failed → failed_to_show. Not loaded → failed_to_show.
     void show_rewarded(RewardedAd ad);
+    /// Removes the video; later calls on its handle find nothing.
     void destroy_rewarded(RewardedAd ad);
 
     // Native adverts.
@@ -181,6 +192,7 @@ public:
     bool register_call_to_action(NativeAd ad, SceneObject object);
     /// The registered call-to-action object (null when none).
     SceneObject call_to_action(NativeAd ad) const;
+    /// Removes the native advert; later calls on its handle find nothing.
     void destroy_native(NativeAd ad);
     /// The assets native adverts loaded from now on carry.
     void set_native_assets(NativeAdAssets assets) { native_assets_ = std::move(assets); }

@@ -30,23 +30,28 @@ public:
 
     using Listener = std::function<void(const std::string& event)>;
 
+    /// The world's ad network B (interstitial, rewarded), without its key, not initialised.
     explicit AdSdkB(World& world);
 
     /// The SDK key of the deployment; needed before initialize().
     void set_sdk_key(std::string key);
+    /// True once a non-empty key was set.
     bool has_sdk_key() const { return !sdk_key_.empty(); }
     /// Starts the SDK. Without an SDK key it logs an error and stays uninitialised (its loads
     /// then fail with LOADFAILED).
     void initialize();
+    /// True once initialize() found a key.
     bool initialized() const { return initialized_; }
 
     /// Event strings go to `on_event` while an active object named object_name exists; a new
     /// registration replaces the old one.
     void set_event_listener(std::string object_name, Listener on_event);
+    /// The object name of the registered listener ("" when none).
     const std::string& listener_name() const { return listener_name_; }
 
     /// LOADEDREWARDED or LOADFAILED after the rewarded latency.
     void load_rewarded_interstitial();
+    /// True from LOADEDREWARDED until the video is shown (the call is recorded).
     bool is_rewarded_interstitial_ready();
     /// A ready video, by the rewarded show outcome: watched → DISPLAYEDREWARDED, VIDEOBEGAN,
     /// then VIDEOSTOPPED, REWARDAPPROVEDINFO|<amount>, HIDDENREWARDED; skipped → the same with
@@ -56,6 +61,7 @@ public:
 
     /// LOADEDINTER or LOADFAILED after the interstitial latency.
     void preload_interstitial();
+    /// True from LOADEDINTER until the interstitial is shown (the call is recorded).
     bool has_preloaded_interstitial();
     /// A preloaded interstitial: DISPLAYEDINTER, then HIDDENINTER after the watch time.
     /// None preloaded: a warning, nothing.

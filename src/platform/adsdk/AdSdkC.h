@@ -23,6 +23,7 @@ class AdSdkC : public AdSdk {
 public:
     using ResultHandler = std::function<void(AdShowResult result)>;
 
+    /// The world's ad network C (interstitial as "video", rewarded), not initialised.
     explicit AdSdkC(World& world);
 
     const char* kind_key(AdKind kind) const override;
@@ -31,6 +32,7 @@ public:
     /// Starts the SDK and the loading of its placements. An empty game id logs an error and
     /// leaves the SDK uninitialised (nothing is ever ready).
     void initialize(std::string game_id, bool test_mode);
+    /// True once initialize() took a game id; the id and test mode given.
     bool initialized() const { return initialized_; }
     const std::string& game_id() const { return game_id_; }
     bool test_mode() const { return test_mode_; }

@@ -12,6 +12,7 @@ class Animator;
 
 class Animation : public Service {
 public:
+    /// The world's animation service (world.service<Animation>()): no animators until one joins.
     explicit Animation(World& world) : Service(world) {}
     ~Animation() override;
 

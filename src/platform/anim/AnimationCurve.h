@@ -30,6 +30,7 @@ public:
 
     /// The value at `time`; 0 for a curve without keys.
     float evaluate(float time) const;
+    /// The keys and wrap mode the curve was made with.
     const std::vector<Key>& keys() const { return keys_; }
     Wrap wrap() const { return wrap_; }
 
@@ -43,6 +44,7 @@ private:
 
 template <>
 struct FieldCodec<AnimationCurve> {
+    /// Reads {"keys": [...], "wrap": "clamp" | "loop"}; "" or what is wrong.
     static std::string load(const Json& j, AnimationCurve& out, LoadContext&);
 };
 

@@ -28,6 +28,7 @@ struct AnimatorControllerField {
 
 template <>
 struct FieldCodec<AnimatorControllerField> {
+    /// Parses the setup and hands it to the owning animator; null keeps none. "" or what is wrong.
     static std::string load(const Json& j, AnimatorControllerField& out, LoadContext& ctx);
 };
 
@@ -36,6 +37,7 @@ public:
     /// More events than this in one update of one animator are dropped (a runaway speed).
     static constexpr int kMaxEventsPerUpdate = 4096;
 
+    /// An animator with no setup: it plays nothing until set_controller() (or its scene field).
     Animator();
     ~Animator() override;
 
@@ -52,6 +54,7 @@ public:
     void set_bool(std::string_view name, bool value);
     /// Reads a bool parameter; an unknown name logs one warning per name and reads false.
     bool get_bool(std::string_view name) const;
+    /// Whether the setup has a parameter of that name (any kind); false with no setup.
     bool has_parameter(std::string_view name) const;
 
     /// Starts `state` at normalized_time (0 = start, 1 = end) on `layer`; layer -1 takes the first
@@ -61,11 +64,14 @@ public:
 
     /// Playback speed (1 = clip speed). Below 0 reads as 0.
     float speed() const { return speed_ > 0.0f ? speed_ : 0.0f; }
+    /// Sets the playback speed; a negative one warns once and plays as 0 (no reverse).
     void set_speed(float speed);
 
+    /// Layers of the setup (0 with no setup).
     int layer_count() const { return static_cast<int>(layers_.size()); }
     /// Name of the state playing on the layer, or "" (no setup, no such layer).
     const std::string& current_state(int layer = 0) const;
+    /// True when that state is playing on the layer; false for no setup or no such layer.
     bool is_in_state(std::string_view state, int layer = 0) const;
     /// Position in the current clip, 0..1: a looping clip reads its place in the current pass,
     /// a finished non-looping clip reads 1.

@@ -26,6 +26,7 @@ struct TrackKeys {
     std::vector<T> values;     // one per time
     TrackInterpolation interpolation = TrackInterpolation::Linear;
 
+    /// True when there is nothing to sample: no times, or fewer values than times.
     bool empty() const { return times.empty() || values.size() < times.size(); }
 };
 
@@ -41,6 +42,8 @@ public:
     /// The time of the last key of any channel.
     float end_time() const;
 
+    /// The value at time_s: the first key before it, the last after it, blended (or stepped) in
+    /// between; rotations normalised and blended the short way. keys must not be empty().
     static Vec3 sample_keys(const TrackKeys<Vec3>& keys, float time_s);
     static Quat sample_keys(const TrackKeys<Quat>& keys, float time_s);
 };

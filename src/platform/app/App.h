@@ -35,6 +35,7 @@ public:
     void on_end_of_frame() override;
 
     // Deployment config.
+    /// The config in use (the default file's, or the last use_config()); valid until use_config.
     const DeploymentConfig& config() const { return config_; }
     /// Replaces the deployment config (tests, the program's --config).
     void use_config(DeploymentConfig config);
@@ -55,6 +56,7 @@ public:
     const std::vector<std::string>& opened_urls() const { return opened_; }
     /// Front end: lets accepted addresses reach the desktop (never in tests).
     void set_desktop_session(bool on) { desktop_ = on; }
+    /// Whether accepted addresses reach the desktop (false unless the front end said so).
     bool desktop_session() const { return desktop_; }
     /// The program started with the address as its one argument (default "xdg-open").
     void set_url_opener(std::string program) { opener_ = std::move(program); }
@@ -64,9 +66,12 @@ public:
     // Quitting.
     /// Asks the program to end after this frame; the runner reads quit_requested().
     void quit() { quit_ = true; }
+    /// True once quit() was called; nothing clears it.
     bool quit_requested() const { return quit_; }
 
     // Screen.
+    /// The screen size in pixels (kDefaultScreenWidth x kDefaultScreenHeight until the front end
+    /// sets it); always at least 1.
     int screen_width() const { return width_; }
     int screen_height() const { return height_; }
     /// Front end: the window's size in pixels; the safe area becomes the whole screen. A size
@@ -82,6 +87,7 @@ public:
     void set_display_scale(float scale);
 
     // Rendering quality.
+    /// The preset in use, 0..5 (kDefaultQualityLevel until set), and its settings.
     int quality_level() const { return quality_level_; }
     const QualityPreset& quality() const { return quality_presets()[quality_level_]; }
     /// Picks a preset 0..5 (out of range: warning and the nearest one). Without

@@ -80,6 +80,7 @@ public:
     /// The remote value of a key, or none when the key is absent (or was rejected at load).
     std::optional<RemoteValue> remote_value(std::string_view key) const;
 
+    /// The ids the config gives that network; empty strings for ids it does not give.
     const AdNetworkIds& ad_network(AdNetwork network) const {
         return ads_[static_cast<int>(network)];
     }

@@ -13,6 +13,7 @@ namespace platform {
 
 class RemoteSettings : public Service {
 public:
+    /// The world's remote settings (world.service<RemoteSettings>()), read from the App's config.
     explicit RemoteSettings(World& world) : Service(world) {}
 
     /// True when the remote values can be had (the config has a "remote" section and does not

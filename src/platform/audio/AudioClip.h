@@ -10,9 +10,11 @@ namespace platform {
 struct AudioClip {
     std::string name;
 
+    /// A clip is its asset name; the empty name is "no clip" (a null C string reads as that).
     AudioClip() = default;
     AudioClip(std::string n) : name(std::move(n)) {}
     AudioClip(const char* n) : name(n ? n : "") {}
+    /// True for "no clip".
     bool empty() const { return name.empty(); }
     friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };

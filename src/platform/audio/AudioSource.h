@@ -24,6 +24,7 @@ public:
     /// Plays another clip once over whatever is playing, at volume × volume_scale; the
     /// source's own clip and playing state stay as they are.
     void play_one_shot(const AudioClip& one_shot, float volume_scale = 1.0f);
+    /// Ends the clip (recorded); nothing when not playing.
     void stop();
     /// From play() until stop(), disabling, or the end of a non-looping clip of known length
     /// (Sound::set_clip_length).

@@ -50,6 +50,7 @@ class Sound : public Service {
 public:
     static constexpr size_t kDefaultLogLimit = 4096;
 
+    /// The world's sound (world.service<Sound>()): volumes 1, not paused, no music, empty log.
     explicit Sound(World& world) : Service(world) {}
 
     /// Plays a UI clip once at the UI volume. UI sounds are heard even while audio is paused
@@ -57,12 +58,14 @@ public:
     void play_ui(const AudioClip& clip);
     /// Starts a music track (replacing the current one) at volume 0..1 of the music volume.
     void play_music(const AudioClip& clip, float volume);
+    /// Stop ends the track; pause holds a playing one (resume lets it go on). Each is recorded,
+    /// and each is harmless with no track.
     void stop_music();
     void pause_music();
     void resume_music();
 
+    /// The music and UI volumes, 0..1: values outside are clamped, NaN reads as 0 (warning).
     float music_volume() const { return music_volume_; }
-    /// 0..1; values outside are clamped.
     void set_music_volume(float volume);
     float ui_volume() const { return ui_volume_; }
     void set_ui_volume(float volume);
@@ -75,9 +78,11 @@ public:
     void set_listener_volume(float volume);
 
     // The music track.
+    /// The last track started (kept after it stops); empty before any.
     const AudioClip& music_clip() const { return music_clip_; }
     /// Started and not stopped (a paused track still counts as playing).
     bool music_playing() const { return music_playing_; }
+    /// Held by pause_music() (not by the global pause).
     bool music_paused() const { return music_paused_; }
     /// The volume the track was started at.
     float music_track_volume() const { return music_track_volume_; }
@@ -86,6 +91,7 @@ public:
     float audible_music_volume() const;
 
     // The record of calls.
+    /// Every call recorded, oldest first, at most the log limit (kDefaultLogLimit).
     const std::deque<SoundEvent>& log() const { return log_; }
     /// The recorded events of one kind, in order.
     std::vector<SoundEvent> recorded(SoundCall call) const;
@@ -103,7 +109,9 @@ public:
     void on_update(float dt_s) override;
 
     // Engine use, by AudioSource.
+    /// Appends one event at the current times and frame, dropping the oldest past the limit.
     void record(SoundCall call, const AudioClip& clip, float volume, std::string source = {});
+    /// Watches a playing source so it stops when its clip's length runs out; once per source.
     void track_playing(AudioSource& source);
 
 private:

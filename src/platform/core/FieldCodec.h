@@ -37,11 +37,15 @@ inline std::string float_error(const Json& j) {
                          : std::string("expected a number, got ") + json_kind(j);
 }
 
+/// Every codec: load(json, out, ctx) returns "" or what is wrong (out left as it was, unless its
+/// line says otherwise); get(v) is the field as a Value; set(v, value) is false, v untouched, for a
+/// value it cannot take.
 template <typename T, typename Enable = void>
 struct FieldCodec;  // undefined: a field type without a codec fails to compile at describe()
 
 template <>
 struct FieldCodec<int> {
+    /// Whole numbers within int's range (a float without a fraction too); "" or what is wrong.
     static std::string load(const Json& j, int& out, LoadContext&) {
         if (j.is_number_unsigned() &&
             j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
@@ -62,6 +66,7 @@ struct FieldCodec<int> {
         }
         return std::string("expected a whole number, got ") + json_kind(j);
     }
+    /// As an int; set takes an int, or a float without a fraction.
     static Value get(const int& v) { return Value(v); }
     static bool set(int& v, const Value& in) {
         if (auto* i = in.get_if<int>()) return v = *i, true;
@@ -72,12 +77,14 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
+    /// Any number within a float's range; "" or what is wrong.
     static std::string load(const Json& j, float& out, LoadContext&) {
         float v = 0.0f;
         if (!json_float(j, v)) return float_error(j);
         out = v;
         return {};
     }
+    /// As a float; set takes a float or an int.
     static Value get(const float& v) { return Value(v); }
     static bool set(float& v, const Value& in) {
         if (auto* f = in.get_if<float>()) return v = *f, true;
@@ -88,11 +95,13 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<bool> {
+    /// true or false only (0 and 1 are refused); "" or what is wrong.
     static std::string load(const Json& j, bool& out, LoadContext&) {
         if (!j.is_boolean()) return std::string("expected true or false, got ") + json_kind(j);
         out = j.get<bool>();
         return {};
     }
+    /// As a bool; set takes a bool, or the int 0 or 1.
     static Value get(const bool& v) { return Value(v); }
     static bool set(bool& v, const Value& in) {
         if (auto* b = in.get_if<bool>()) return v = *b, true;
@@ -103,11 +112,13 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<std::string> {
+    /// Text only; "" or what is wrong.
     static std::string load(const Json& j, std::string& out, LoadContext&) {
         if (!j.is_string()) return std::string("expected text, got ") + json_kind(j);
         out = j.get<std::string>();
         return {};
     }
+    /// As text; set takes text only.
     static Value get(const std::string& v) { return Value(v); }
     static bool set(std::string& v, const Value& in) {
         if (auto* s = in.get_if<std::string>()) return v = *s, true;
@@ -117,6 +128,7 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vec3> {
+    /// [x, y, z] of numbers within a float's range; "" or what is wrong.
     static std::string load(const Json& j, Vec3& out, LoadContext&) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
@@ -127,6 +139,7 @@ struct FieldCodec<Vec3> {
         out = v;
         return {};
     }
+    /// As a Vec3; set takes a Vec3 only.
     static Value get(const Vec3& v) { return Value(v); }
     static bool set(Vec3& v, const Value& in) {
         if (auto* p = in.get_if<Vec3>()) return v = *p, true;
@@ -136,6 +149,7 @@ struct FieldCodec<Vec3> {
 
 template <>
 struct FieldCodec<Vec4> {
+    /// [r, g, b] or [r, g, b, a] (alpha 1 when left out); "" or what is wrong.
     static std::string load(const Json& j, Vec4& out, LoadContext&) {
         if (!j.is_array() || (j.size() != 4 && j.size() != 3))
             return std::string("expected [r, g, b, a], got ") + json_kind(j);
@@ -147,12 +161,15 @@ struct FieldCodec<Vec4> {
         out = v;
         return {};
     }
+    /// Only r, g, b reach a Value (as a Vec3); set refuses every value.
     static Value get(const Vec4& v) { return Value(Vec3(v)); }
     static bool set(Vec4&, const Value&) { return false; }
 };
 
 template <>
 struct FieldCodec<SceneObject> {
+    /// An object path resolved in the scene, or null for none; a path that finds nothing is an
+    /// error (out is null then).
     static std::string load(const Json& j, SceneObject& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = SceneObject();
@@ -163,6 +180,7 @@ struct FieldCodec<SceneObject> {
         out = ctx.resolve(j.get<std::string>(), err);
         return out ? std::string() : err;
     }
+    /// As the object; set takes an object, or the empty value for none.
     static Value get(const SceneObject& v) { return Value(v); }
     static bool set(SceneObject& v, const Value& in) {
         if (auto* o = in.get_if<SceneObject>()) return v = *o, true;
@@ -175,6 +193,7 @@ struct FieldCodec<SceneObject> {
 /// field's type is taken.
 template <typename C>
 struct FieldCodec<Handle<C>> {
+    /// Null for none; else the path's object must carry a C. "" or what is wrong.
     static std::string load(const Json& j, Handle<C>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = nullptr;
@@ -189,6 +208,7 @@ struct FieldCodec<Handle<C>> {
         out = c;
         return {};
     }
+    /// As the component's object (null once gone); set takes an object (its first C, or null).
     static Value get(const Handle<C>& v) { return Value(v.object()); }
     static bool set(Handle<C>& v, const Value& in) {
         if (in.empty()) return v = nullptr, true;
@@ -202,12 +222,14 @@ struct FieldCodec<Handle<C>> {
 
 template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    /// A whole number cast to the enum, not checked against its values; "" or what is wrong.
     static std::string load(const Json& j, E& out, LoadContext& ctx) {
         int v = 0;
         std::string err = FieldCodec<int>::load(j, v, ctx);
         if (err.empty()) out = static_cast<E>(v);
         return err;
     }
+    /// As its number; set takes what the int codec takes, cast unchecked.
     static Value get(const E& v) { return Value(static_cast<int>(v)); }
     static bool set(E& v, const Value& in) {
         int i = 0;
@@ -220,6 +242,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 /// Arrays: a JSON array; elements are addressed as name[i] by scenarios.
 template <typename E>
 struct FieldCodec<std::vector<E>> {
+    /// Each element by its own codec; the first bad one is named ("[i]: ...") and out is untouched.
     static std::string load(const Json& j, std::vector<E>& out, LoadContext& ctx) {
         if (!j.is_array()) return std::string("expected an array, got ") + json_kind(j);
         std::vector<E> tmp(j.size());
@@ -239,6 +262,7 @@ struct FieldCodec<std::vector<E>> {
 
 template <typename E, size_t N>
 struct FieldCodec<std::array<E, N>> {
+    /// Exactly N elements; the first bad one is named. On an error the elements before it are set.
     static std::string load(const Json& j, std::array<E, N>& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N)
             return "expected an array of " + std::to_string(N) + ", got " + json_kind(j);

@@ -11,6 +11,7 @@ namespace platform {
 
 enum class LogLevel { Info, Warning, Error };
 
+/// "info", "warning" or "error" (static storage).
 const char* log_level_name(LogLevel level);
 
 struct LogLine {
@@ -27,6 +28,7 @@ public:
     static void write(LogLevel level, std::string_view text);
     /// Adds a sink; returns its id for remove_sink.
     static int add_sink(LogSink sink);
+    /// Removes the sink with that id; an unknown id is ignored.
     static void remove_sink(int id);
     /// Turns the default stderr sink on or off (tests and the runner keep stdout/stderr clean).
     static void set_stderr(bool on);
@@ -45,16 +47,20 @@ private:
 /// Collects every line while alive; tests read what the game logged.
 class LogCapture {
 public:
+    /// Adds itself as a sink; the destructor removes it.
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    /// A copy of the lines captured so far, in order (safe while other threads log).
     std::vector<LogLine> lines() const;
     /// True when some captured line (of the level, if given) contains the text.
     bool contains(std::string_view text) const;
     bool contains(LogLevel level, std::string_view text) const;
+    /// Captured lines of that level.
     int count(LogLevel level) const;
+    /// Forgets the lines captured so far.
     void clear();
 
 private:
@@ -71,6 +77,7 @@ std::string cat(const Args&... args) {
     return out.str();
 }
 
+/// Writes one line at that level, built from the arguments as cat() does.
 template <typename... Args>
 void log_info(const Args&... args) {
     Log::write(LogLevel::Info, platform::cat(args...));

@@ -20,6 +20,7 @@ inline constexpr Vec3 kVec3Up{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kVec3Right{1.0f, 0.0f, 0.0f};
 inline constexpr Vec3 kVec3Forward{0.0f, 0.0f, 1.0f};
 
+/// The rotation that turns nothing (w = 1).
 inline Quat quat_identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 
 /// True when every coordinate is a number (no NaN, no infinity).

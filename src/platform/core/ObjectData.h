@@ -41,11 +41,16 @@ struct ObjectData {
     std::vector<ObjectData*> children;
     std::vector<Component*> components;  // owned
 
+    /// After a change of the local pose: this object and its subtree recompute their world pose
+    /// on next read, and their pose_version moves on.
     void mark_pose_dirty();
+    /// The world matrix and rotation, recomputed (through the parents) when dirty; the reference
+    /// stays valid as long as the object does.
     const glm::mat4& matrix() const;
     const Quat& rotation() const;
 };
 
+/// The process-wide table of live objects, behind every SceneObject handle.
 SlotTable<ObjectData>& object_slots();
 
 /// Attaches a new component (ownership passes to the object) and, when the object is

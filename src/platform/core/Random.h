@@ -8,10 +8,13 @@ namespace platform {
 
 class Random {
 public:
+    /// A PCG32 generator: the same seed gives the same draws on every platform. set_seed
+    /// restarts it; seed() is the last seed given.
     explicit Random(uint64_t seed = 1) { set_seed(seed); }
     void set_seed(uint64_t seed);
     uint64_t seed() const { return seed_; }
 
+    /// The next draw, uniform over every 32-bit value.
     uint32_t next_u32();
     /// Whole number in [min, max_exclusive); min when the range is empty.
     int range(int min, int max_exclusive);

@@ -92,9 +92,13 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
+/// Resumes once `seconds` of game time have passed (frozen at time scale 0).
 inline WaitSeconds wait(float seconds) { return {seconds}; }
+/// Resumes in the next frame, with that frame's delayed calls and sequences.
 inline WaitNextFrame next_frame() { return {}; }
+/// Resumes at the end of this frame, after every on_late_update.
 inline WaitEndOfFrame end_of_frame() { return {}; }
+/// Resumes in the first frame pass in which `ready` returns true (checked once per frame).
 inline WaitUntil wait_until(std::function<bool()> ready) { return {std::move(ready)}; }
 
 }  // namespace platform

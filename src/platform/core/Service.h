@@ -8,6 +8,7 @@ class World;
 
 class Service {
 public:
+    /// A service of that world; the world owns it and destroys it after its objects.
     explicit Service(World& world) : world_(world) {}
     virtual ~Service() = default;
     Service(const Service&) = delete;
@@ -31,6 +32,7 @@ public:
     /// level needs before its first frame (it lands behind the loading screen, not in play).
     virtual void on_scene_loaded() {}
 
+    /// The world this service belongs to.
     World& world() const { return world_; }
 
 private:

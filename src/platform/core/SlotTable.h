@@ -41,6 +41,7 @@ public:
         free_.push_back(id.index);
     }
 
+    /// The item of that id, or null when the id is empty or its slot was removed (even reused).
     T* get(SlotId id) const {
         if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[id.index];

@@ -9,12 +9,14 @@ namespace platform {
 
 struct TemplateName {
     std::string name;
+    /// True for "no template".
     bool empty() const { return name.empty(); }
     friend bool operator==(const TemplateName&, const TemplateName&) = default;
 };
 
 template <>
 struct FieldCodec<TemplateName> {
+    /// Reads a name, checked to exist (null or "": none); "" or what is wrong (out untouched).
     static std::string load(const Json& j, TemplateName& out, LoadContext& ctx) {
         if (j.is_null()) {
             out = {};
@@ -27,6 +29,7 @@ struct FieldCodec<TemplateName> {
         out.name = j.get<std::string>();
         return {};
     }
+    /// The name as text; set takes any text, unchecked (false for anything else).
     static Value get(const TemplateName& v) { return Value(v.name); }
     static bool set(TemplateName& v, const Value& in) {
         if (auto* s = in.get_if<std::string>()) return v.name = *s, true;

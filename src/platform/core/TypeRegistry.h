@@ -92,6 +92,7 @@ public:
     static const TypeInfo* of() {
         return find(std::type_index(typeid(T)));
     }
+    /// Every registered type, described, in no order to rely on.
     static std::vector<const TypeInfo*> all();
 
     /// Resets every registered static to its value at process start (and runs the explicit
@@ -154,6 +155,7 @@ constexpr bool arg_bindable() {
 template <typename T>
 class Type {
 public:
+    /// The builder describe() gets: it writes into info, which must outlive it.
     explicit Type(TypeInfo& info) : info_(info) {}
 
     /// Fields, ops and statics of B are found through T as well.

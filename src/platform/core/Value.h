@@ -15,6 +15,7 @@ struct Value {
                                  std::any>;
     Storage v;
 
+    /// Empty, or holding the value given (a double is kept as float, a C string as text).
     Value() = default;
     Value(bool b) : v(b) {}
     Value(int i) : v(i) {}
@@ -32,7 +33,9 @@ struct Value {
         return out;
     }
 
+    /// True when it holds nothing.
     bool empty() const { return std::holds_alternative<std::monostate>(v); }
+    /// Whether it holds a T; a pointer to that T or null (no conversion: an int is no float).
     template <typename T>
     bool holds() const {
         return std::holds_alternative<T>(v);

@@ -21,6 +21,7 @@ public:
     /// Uses SettingsStore::default_data_dir() (the settings file lives there too).
     explicit Files(World& world);
 
+    /// The folder every name of this service is relative to; it need not exist yet.
     const std::filesystem::path& data_dir() const { return data_dir_; }
     /// Moves the service to another folder (created on the first write).
     void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }

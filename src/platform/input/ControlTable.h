@@ -35,6 +35,7 @@ private:
 /// Down / held / up of a fixed set of controls, latched at frame begin.
 class ControlTable {
 public:
+    /// count controls, all up. Every i below must be 0..count-1 (callers look the name up first).
     explicit ControlTable(size_t count) : states_(count) {}
 
     /// A source holds (or lets go of) control i; a press shorter than a frame is kept as a tap.
@@ -47,9 +48,11 @@ public:
     /// Latches the edges: extra[i] is what the touch layer holds (may be null).
     void latch(const std::vector<char>* extra);
 
+    /// As of the last latch: held this frame; went down this frame; went up this frame.
     bool held(int i) const { return states_[i].held; }
     bool down(int i) const { return states_[i].down; }
     bool up(int i) const { return states_[i].up; }
+    /// The number of controls.
     size_t size() const { return states_.size(); }
 
 private:

@@ -10,6 +10,7 @@ namespace platform {
 
 class DeviceKeyboard {
 public:
+    /// Every device key up and every axis at 0.
     DeviceKeyboard();
 
     /// The key is held this frame.

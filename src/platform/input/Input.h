@@ -26,6 +26,7 @@ public:
     /// "Mouse ScrollWheel" (deltas of the frame, unbounded).
     static const std::vector<std::string>& axis_names();
 
+    /// The world's input (world.service<Input>()): nothing held, no sources, no touch controls.
     explicit Input(World& world);
     ~Input() override;
     int order() const override { return -1000; }  // sampled before every other service
@@ -85,6 +86,8 @@ public:
     void remove_source(const InputSource& source);
 
     // Engine: the touch layer's controls join while shown and leave when hidden.
+    /// Adding puts the control last, once (again: moved to the end); removing one that is not
+    /// there is a no-op.
     void add_joystick(TouchJoystick* joystick);
     void remove_joystick(TouchJoystick* joystick);
     void add_touch_button(TouchButton* button);

@@ -26,6 +26,8 @@ public:
     /// time stands still in a pause; real time does not, so a script can press "resume").
     ScriptedInput& at_real_time(double real_time_s);
 
+    /// At the current mark: press = down for one frame (a tap), hold = down until released,
+    /// release = up. Names are checked when they apply (an unknown one warns once).
     ScriptedInput& press_key(std::string name);
     ScriptedInput& hold_key(std::string name);
     ScriptedInput& release_key(std::string name);

@@ -20,12 +20,14 @@ public:
     void press();
     /// Front end / UI: the finger left the button.
     void release() { pressed_ = false; }
+    /// Held down now.
     bool pressed() const { return pressed_; }
 
     void on_enable() override;
     void on_disable() override;
 
     // Engine (Input). Names are looked up again whenever the fields change.
+    /// Index of the fed key / button, -1 for none; an unknown name logs one error per change.
     int key_index();
     int button_index();
     /// Held for this frame's latch (pressed now, or pressed since the last latch); clears the tap.

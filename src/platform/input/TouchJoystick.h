@@ -37,7 +37,9 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    // Engine (Input): indices of the fed axes, -1 for none; looked up again when the fields change.
+    // Engine (Input).
+    /// Indices of the fed axes, -1 for none (an unknown name logs an error); looked up again when
+    /// the fields change.
     int horizontal_index();
     int vertical_index();
 

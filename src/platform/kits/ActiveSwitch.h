@@ -8,6 +8,7 @@ namespace platform {
 
 class ActiveSwitch : public Behaviour {
 public:
+    /// Deactivates this object (its own flag; on_disable of the subtree runs now).
     void Hide() { object().set_active(false); }
     /// Shows a child of this object by name (the object itself is active when an event runs).
     void ShowChild(std::string name);

@@ -17,7 +17,9 @@ namespace platform {
 /// Whether the pointer is held by the game (captured for flying) or free for menus.
 class MouseLock : public Service {
 public:
+    /// Free until the game locks it.
     explicit MouseLock(World& world) : Service(world) {}
+    /// True between lock() and release(); the front end reads it to capture the pointer.
     bool locked() const { return locked_; }
     void lock() { locked_ = true; }
     void release() { locked_ = false; }
@@ -39,6 +41,7 @@ public:
 
     /// Rounds left.
     int ammo() const { return ammo_; }
+    /// True while a reload runs (no shots then).
     bool reloading() const { return reloading_; }
     /// Share of the reload done, 0..1; 1 when not reloading.
     float reload_progress() const;
@@ -91,6 +94,7 @@ public:
     void add_camera(SceneObject camera);
     /// Shows the next camera of the list and hides the others.
     void switch_camera();
+    /// The camera shown now; null before any was added.
     SceneObject current_camera() const;
 
     void on_start() override;
@@ -111,6 +115,7 @@ public:
     Handle<AirWeaponController> weapon;  // its own object's when not set
     SceneObject report_death_to;         // hears "GameOver" when the aircraft dies; optional
 
+    /// Whether the stick steers and fires (true until OnDead; set_allowed_to_act overrides it).
     bool allowed_to_act() const { return allowed_; }
     void set_allowed_to_act(bool allowed) { allowed_ = allowed; }
     /// Heard from the aircraft's health when it is destroyed (with or without a value).

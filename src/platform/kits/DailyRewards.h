@@ -31,10 +31,13 @@ public:
     /// again; a handler that adds or removes handlers while it runs changes the next raise only.
     class PrizeClaimedEvent {
     public:
+        /// Adds the owner's handler last, replacing any it had; remove of an absent owner is a
+        /// no-op.
         void add(const void* owner, std::function<void(int day)> handler);
         void remove(const void* owner);
         /// Calls every handler with the claimed day number.
         void raise(int day) const;
+        /// Handlers held now; clear() drops them all.
         size_t size() const { return handlers_.size(); }
         void clear() { handlers_.clear(); }
 

@@ -15,6 +15,7 @@ public:
     /// Half the width of the area shown, in units.
     float view_half_size = 80.0f;
 
+    /// Centres the map on t from the next late update; none holds the map still.
     void set_target(SceneObject t) { target = t; }
     void on_late_update() override;
 

@@ -21,6 +21,7 @@ public:
 
     /// Starts again from `from`.
     void play();
+    /// From play() until the turn is done (never ends with ping_pong).
     bool playing() const { return playing_; }
 
     void on_start() override;

@@ -23,6 +23,7 @@ public:
 
     /// Starts loading a scene (build-list name): the screen shows at once, the load follows.
     void load_scene(std::string name);
+    /// From load_scene() until the new scene is in.
     bool loading() const { return state_ != State::Idle; }
     /// 0..1: the bar's value.
     float progress() const { return progress_; }

@@ -68,6 +68,8 @@ public:
     /// While alive: raises health by amount, up to max_health.
     void heal(float amount);
 
+    /// As of the last update: standing on something; pushed by the stick; moving with the run key
+    /// held or the stick past run_threshold. A dead or disabled character neither moves nor runs.
     bool is_grounded() const { return grounded_; }
     bool is_moving() const { return moving_; }
     bool is_running() const { return running_; }

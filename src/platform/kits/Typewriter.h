@@ -16,6 +16,7 @@ public:
     void type_text(std::string text);
     /// Shows the whole text at once.
     void finish();
+    /// True while characters are still to come; the whole text being typed.
     bool typing() const { return shown_ < full_.size(); }
     const std::string& full_text() const { return full_; }
 

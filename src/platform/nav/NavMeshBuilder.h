@@ -14,6 +14,7 @@ namespace platform {
 struct NavMeshInput {
     std::vector<float> verts;             // x, y, z of 3 vertices per triangle
     std::vector<unsigned char> obstacle;  // per triangle: 1 = obstacle, 0 = walkable candidate
+    /// Triangles given (one flag each; verts holds 9 floats per triangle).
     size_t triangle_count() const { return obstacle.size(); }
 };
 

@@ -14,7 +14,10 @@ public:
 
     /// The mesh built from that key, or null.
     static std::shared_ptr<const NavMeshData> find(uint64_t key);
+    /// Keeps the mesh as the most recently used (replacing one of the same key); the least
+    /// recently used goes past kCapacity.
     static void store(uint64_t key, std::shared_ptr<const NavMeshData> data);
+    /// Forgets every mesh (meshes still held elsewhere live on).
     static void clear();
 };
 

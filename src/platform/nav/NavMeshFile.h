@@ -27,6 +27,7 @@ public:
     /// The baked file of a scene file: "X.scene.json" -> "X.navmesh" in the same folder.
     static std::filesystem::path beside(const std::filesystem::path& scene_file);
 
+    /// The file's bytes for the mesh and the key of the input it was built from (decode reads it).
     static std::vector<unsigned char> encode(uint64_t key, const NavMeshData& data);
     /// The mesh and its key, or null with `error` saying what is wrong with the bytes.
     static std::shared_ptr<NavMeshData> decode(std::span<const unsigned char> bytes,

@@ -19,6 +19,7 @@ enum class NavArea {
 /// Scene files spell the area as "walkable" or "obstacle".
 template <>
 struct FieldCodec<NavArea> {
+    /// Reads "walkable" or "obstacle"; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, NavArea& out, LoadContext&) {
         if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();
@@ -32,9 +33,11 @@ struct FieldCodec<NavArea> {
             err.append(json_kind(j));
         return err;
     }
+    /// The area as its scene-file name.
     static Value get(const NavArea& v) {
         return Value(std::string(v == NavArea::Obstacle ? "obstacle" : "walkable"));
     }
+    /// Takes the scene-file name; false (v untouched) for anything else.
     static bool set(NavArea& v, const Value& in) {
         const std::string* s = in.get_if<std::string>();
         if (!s || (*s != "walkable" && *s != "obstacle")) return false;

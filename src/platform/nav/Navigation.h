@@ -45,6 +45,7 @@ public:
     static constexpr int kWalkableMask = 1;
     static constexpr int kAllAreas = -1;
 
+    /// The world's navigation (world.service<Navigation>()): no mesh until one is needed.
     explicit Navigation(World& world);
     ~Navigation() override;
 
@@ -71,6 +72,7 @@ public:
     const NavMeshSettings& settings();
     /// Replaces the settings until the next scene load; the mesh is rebuilt at next use.
     void set_settings(const NavMeshSettings& settings);
+    /// What the last build did (counts, sizes, time, cache and baked-file use); zeros before one.
     const NavBuildInfo& build_info() const;
     /// Forgets every cached mesh (process-wide).
     static void clear_cache();
@@ -82,10 +84,14 @@ public:
     bool write_baked(std::string& error);
 
     // Engine internal, for NavMeshAgent.
+    /// An agent joins when it becomes active (not yet on the mesh: prepare() puts it there) and
+    /// leaves, losing its destination, when it stops being active.
     void add_agent(NavMeshAgent& agent);
     void remove_agent(NavMeshAgent& agent);
     /// Builds the mesh when due and puts the agent on it; false when it is not on the mesh.
     bool prepare(NavMeshAgent& agent);
+    /// The calls below back NavMeshAgent's of the same names (contracts there). This one snaps the
+    /// agent's destination to the mesh and plans; false when the agent or the point is off it.
     bool request_destination(NavMeshAgent& agent);
     void apply_stopped(NavMeshAgent& agent);
     void clear_target(NavMeshAgent& agent);

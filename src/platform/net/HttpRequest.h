@@ -19,10 +19,12 @@ class HttpRequest {
 public:
     enum class Kind { Text, Bytes };
 
+    /// A pending request (Network's get_text/get_bytes make them); the body is kept as `kind`.
     HttpRequest(Kind kind, std::string url) : kind_(kind), url_(std::move(url)) {}
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
+    /// How the body is kept, and the address asked for, as given.
     Kind kind() const { return kind_; }
     const std::string& url() const { return url_; }
     /// True from the frame in which the outcome was handed over; never flips back.

@@ -17,6 +17,7 @@ public:
     /// Whether this system allows unprivileged ping sockets at all (asked once).
     static bool available();
 
+    /// Moving hands the socket over (the moved-from echo holds none); the destructor closes it.
     IcmpEcho(IcmpEcho&& other) noexcept;
     IcmpEcho& operator=(IcmpEcho&& other) noexcept;
     IcmpEcho(const IcmpEcho&) = delete;
@@ -27,6 +28,7 @@ public:
     /// Reads what arrived; Answered sets round_trip_ms, Failed once the time limit is past or
     /// the send or receive failed.
     State poll();
+    /// Milliseconds from send to answer once Answered; -1 before.
     int round_trip_ms() const { return round_trip_ms_; }
 
 private:

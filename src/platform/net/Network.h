@@ -38,6 +38,7 @@ public:
     /// Port a ping connects to when its address names none.
     static constexpr int kDefaultPingPort = 80;
 
+    /// The world's network (world.service<Network>()): default limits, no overrides, no transfers.
     explicit Network(World& world);
     /// Cancels the transfers in flight (their requests complete with a "cancelled" error) and
     /// joins the worker thread.
@@ -76,6 +77,7 @@ public:
     /// with the reason in error when a value is not one of these.
     bool configure_simulation(const nlohmann::json& config, std::string& error);
 
+    /// The limits transfers start with now (NetworkLimits' defaults until set_limits).
     const NetworkLimits& limits() const { return limits_; }
     /// Applies to transfers started afterwards; values of 0 or less keep the default.
     void set_limits(const NetworkLimits& limits);

@@ -12,10 +12,12 @@ public:
     /// such as `time_ms() < 120` reads an unreachable host as unusable.
     static constexpr int kFailed_ms = std::numeric_limits<int>::max();
 
+    /// A pending ping (Network::ping makes them) of "host" or "host:port".
     explicit PingRequest(std::string address) : address_(std::move(address)) {}
     PingRequest(const PingRequest&) = delete;
     PingRequest& operator=(const PingRequest&) = delete;
 
+    /// The address asked for, as given.
     const std::string& address() const { return address_; }
     /// True from the frame in which the answer (or the failure) was handed over.
     bool done() const { return done_; }

@@ -7,6 +7,7 @@ namespace platform {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
 
+/// "none", "carrier data" or "local network": the words of logs and reports (static storage).
 const char* reachability_name(Reachability r);
 
 /// One network interface of the host, as far as reachability cares.

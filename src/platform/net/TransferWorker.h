@@ -33,6 +33,8 @@ struct TransferOutcome {
 
 class TransferWorker {
 public:
+    /// Starts the transfer thread; when libcurl cannot make its queue, an error is logged and
+    /// every transfer fails.
     TransferWorker();
     /// Cancels every transfer still running and joins the thread.
     ~TransferWorker();

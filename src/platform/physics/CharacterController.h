@@ -12,6 +12,7 @@ enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
 }
+/// True when the set shares any bit with flag (Sides | Below: either side touched).
 constexpr bool has_flag(CollisionFlags set, CollisionFlags flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
 }
@@ -32,6 +33,7 @@ public:
     CollisionFlags move(const Vec3& motion);
     /// True when the last move ended standing on walkable ground.
     bool is_grounded() const { return grounded_; }
+    /// Where the last move touched something (None before the first move).
     CollisionFlags collision_flags() const { return flags_; }
     /// Actual movement of the last move divided by the frame time.
     Vec3 velocity() const { return velocity_; }

@@ -28,6 +28,7 @@ struct ShapeFields {
 
 class Collider : public Behaviour, public ShapeSource {
 public:
+    /// Takes the next creation order; the collider joins the physics when it is enabled.
     Collider();
     ~Collider() override;
 
@@ -51,7 +52,9 @@ public:
     void on_destroy() override;
 
     // Engine internal.
+    /// The shape's own fields, for the backend to build or match its Bullet shape.
     virtual ShapeFields shape_fields() const = 0;
+    /// The backend's record of this collider; null while it is not in the simulation.
     physics_detail::ColliderEntry* physics_entry() const { return entry_; }
 
     static void describe(Type<Collider>& t);

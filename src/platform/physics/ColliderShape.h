@@ -14,10 +14,13 @@ struct Bounds {
     Vec3 center{0.0f};
     Vec3 extents{0.0f};  // half sizes
 
+    /// The low and high corners, and the full size (twice the extents).
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
+    /// True when p is inside or on the faces.
     bool contains(const Vec3& p) const;
+    /// True when the boxes overlap or touch.
     bool intersects(const Bounds& other) const;
     /// Bounds from a min and a max corner.
     static Bounds from_min_max(const Vec3& lo, const Vec3& hi);

@@ -12,6 +12,7 @@ namespace platform {
 struct LayerMask {
     uint32_t value = Layers::kAll;
 
+    /// Every layer by default, or the bits given (bit n = layer n); reads back as the bits.
     LayerMask() = default;
     LayerMask(uint32_t bits) : value(bits) {}
     operator uint32_t() const { return value; }

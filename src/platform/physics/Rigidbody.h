@@ -42,6 +42,7 @@ enum class RigidbodyConstraints : int {
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }
+/// True when the set holds every bit of flag (FreezePosition: all three axes frozen).
 constexpr bool has_flag(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
@@ -50,8 +51,11 @@ constexpr bool has_flag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 /// (["FreezePositionY", "FreezeRotation"]).
 template <>
 struct FieldCodec<RigidbodyConstraints> {
+    /// Reads the bits or the names; unknown bits or names: what is wrong (out untouched), else "".
     static std::string load(const Json& j, RigidbodyConstraints& out, LoadContext&);
+    /// The constraints as their bits.
     static Value get(const RigidbodyConstraints& v) { return Value(static_cast<int>(v)); }
+    /// Takes the bits as a number; false (v untouched) for unknown bits or anything else.
     static bool set(RigidbodyConstraints& v, const Value& in);
 };
 
@@ -97,8 +101,11 @@ public:
     Vec3 world_center_of_mass() const;
     /// Velocity of the body at a world point, spin included.
     Vec3 point_velocity(const Vec3& world_point) const;
+    /// Whether the simulation has put the body to rest (false while not in the simulation).
     bool is_sleeping() const;
+    /// Wakes a resting body; a kinematic one, or one not in the simulation, is left alone.
     void wake_up();
+    /// Stops the body and puts it to rest until something touches or wakes it (not kinematic).
     void sleep();
 
     void on_enable() override;

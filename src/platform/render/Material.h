@@ -18,6 +18,7 @@ public:
     MaterialProperties properties;
 
     // Shorthands for the properties, by property name.
+    /// The same as properties' functions of those names (defaults and warnings included).
     Vec4 get_color(std::string_view name) const { return properties.get_color(name); }
     void set_color(std::string_view name, const Vec4& c) { properties.set_color(name, c); }
     const std::string& get_texture(std::string_view name) const { return properties.get_texture(name); }

@@ -25,12 +25,14 @@ public:
     static constexpr const char* kTintColor = "_TintColor";
     static constexpr const char* kMainTex = "_MainTex";
 
+    /// True once a colour of that name was set.
     bool has_color(std::string_view name) const;
     /// The colour of that property; white when it was never set.
     Vec4 get_color(std::string_view name) const;
     /// Sets a colour property. An empty name is refused with a warning.
     void set_color(std::string_view name, const Vec4& color);
 
+    /// True once that property's texture, offset or scale was set.
     bool has_texture(std::string_view name) const;
     /// The texture of that property; "" when none.
     const std::string& get_texture(std::string_view name) const;
@@ -40,6 +42,8 @@ public:
     Vec2 get_texture_offset(std::string_view name) const;
     /// Sets the UV offset; non-finite parts read 0 (warning).
     void set_texture_offset(std::string_view name, Vec2 offset);
+    /// The UV scale of a texture property ((1, 1) when never set); set: non-finite reads 1 and an
+    /// empty name is ignored (warning each).
     Vec2 get_texture_scale(std::string_view name) const;
     void set_texture_scale(std::string_view name, Vec2 scale);
 
@@ -48,6 +52,7 @@ public:
     /// The "_MainTex" slot, or null when it was never set.
     const TextureSlot* main_texture() const;
 
+    /// Every property set, in the order first set (the front end draws from these).
     const std::vector<std::pair<std::string, Vec4>>& colors() const { return colors_; }
     const std::vector<std::pair<std::string, TextureSlot>>& textures() const { return textures_; }
 
@@ -63,6 +68,7 @@ private:
 /// "offset": [u, v], "scale": [u, v]}}: a colour is an array, a texture its name or an object.
 template <>
 struct FieldCodec<MaterialProperties> {
+    /// Reads every property; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, MaterialProperties& out, LoadContext& ctx);
 };
 

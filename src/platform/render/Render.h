@@ -18,12 +18,14 @@ class SpriteRenderer;
 
 class Render : public Service {
 public:
+    /// The world's render lists (world.service<Render>()): empty until components are shown.
     explicit Render(World& world) : Service(world) {}
 
     /// Shown renderers, in the order they were shown.
     std::vector<Renderer*> renderers() const;
     /// Enabled cameras on active objects, in the order they were enabled.
     std::vector<Camera*> cameras() const;
+    /// Enabled lights and particle systems on active objects, in the order they were enabled.
     std::vector<Light*> lights() const;
     std::vector<ParticleSystem*> particle_systems() const;
     /// Shown sprite renderers, in the order they were shown.
@@ -36,6 +38,8 @@ public:
     Light* active_light() const;
 
     // Engine: the components join and leave.
+    /// Adding puts the component last, once (again: moved to the end); removing one that is not
+    /// there is a no-op. Destroyed ones drop out of the lists by themselves.
     void add(Renderer* r);
     void remove(Renderer* r);
     void add(Camera* c);
@@ -46,6 +50,7 @@ public:
     void remove(ParticleSystem* p);
     void add(SpriteRenderer* s);
     void remove(SpriteRenderer* s);
+    /// A number above every one handed out before (cameras order equal depths by it).
     uint64_t next_enable_order() { return ++enable_counter_; }
 
 private:

@@ -52,8 +52,11 @@ private:
 
 template <>
 struct FieldCodec<RenderShape> {
+    /// Reads a shape name (box, sphere, capsule, cylinder, plane, mesh); "" or what is wrong.
     static std::string load(const Json& j, RenderShape& out, LoadContext& ctx);
+    /// The shape as its name.
     static Value get(const RenderShape& v) { return Value(render_shape_name(v)); }
+    /// Takes a name or a number 0..5; false (v untouched) for anything else.
     static bool set(RenderShape& v, const Value& in);
 };
 

@@ -18,6 +18,7 @@ class Type;
 struct SpriteBounds {
     Vec3 center{0.0f};
     Vec3 size{0.0f};
+    /// The low and high corners, and the half size.
     Vec3 min() const { return center - size * 0.5f; }
     Vec3 max() const { return center + size * 0.5f; }
     Vec3 extents() const { return size * 0.5f; }

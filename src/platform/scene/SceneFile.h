@@ -23,19 +23,26 @@ struct LoadError {
     std::string object;  // object path, empty for the file itself
     std::string field;   // "Type.field", or a key of the object; may be empty
     std::string message;
+    /// "file: object: Type.field: message", leaving out the parts that are empty.
     std::string to_string() const;
 };
 
 /// Where templates come from: parsed once, by name.
 class TemplateLibrary {
 public:
+    /// Reads templates from dir/<name>.json (an empty dir: none until set_dir).
     explicit TemplateLibrary(std::filesystem::path dir = {}) : dir_(std::move(dir)) {}
+    /// Points the library at another folder and forgets everything parsed or set so far.
     void set_dir(std::filesystem::path dir);
+    /// The folder templates are read from.
     const std::filesystem::path& dir() const { return dir_; }
+    /// The file a template of that name would be read from (dir/<name>.json); not checked to exist.
     std::filesystem::path file_of(std::string_view name) const;
     /// The parsed template, or null with `error` set.
     const Json* get(std::string_view name, std::string& error);
+    /// The template names with a .json file in the folder, in directory order; none if no folder.
     std::vector<std::string> names() const;
+    /// Forgets every parsed template and every set_text(): the next get() reads the file again.
     void clear() { cache_.clear(); }
     /// Uses `text` for the template `name` instead of its file, until the next clear().
     void set_text(std::string_view name, std::string_view text);
@@ -57,6 +64,7 @@ using SceneSectionHandler = std::function<std::string(World&, const Json&, bool 
 
 class SceneBuilder {
 public:
+    /// Builds into world, reading templates through `templates`; both must outlive the builder.
     SceneBuilder(World& world, TemplateLibrary& templates);
     ~SceneBuilder();
 
@@ -64,6 +72,8 @@ public:
     std::optional<std::vector<SceneObject>> build_scene(const Json& doc, const std::string& file);
     /// Reads a template into one staged object tree.
     SceneObject build_template(std::string_view name);
+    /// Every error this builder met, in order. Once there is one, later builds on the same
+    /// builder fail too: one builder per load.
     const std::vector<LoadError>& errors() const { return errors_; }
 
     /// Sections beyond "scene" and "objects" that scene files may carry.

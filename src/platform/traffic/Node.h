@@ -35,6 +35,7 @@ public:
     /// runs on into another path), else "PreviousPoint".
     void on_create() override;
 
+    /// True when the road at this node carries traffic both ways (mode "TwoWay").
     bool two_way() const { return mode == kTwoWay; }
     /// Flat unit direction from this node to its next one, as it was when the node was created;
     /// zero without a next node.

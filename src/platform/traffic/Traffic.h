@@ -12,12 +12,14 @@ class TrafficDriver;
 
 class Traffic : public Service {
 public:
+    /// The world's traffic (world.service<Traffic>()): no drivers until one is enabled.
     explicit Traffic(World& world) : Service(world) {}
 
     /// Drivers on the road, in the order they joined.
     const std::vector<TrafficDriver*>& drivers() const { return drivers_; }
 
     // Engine: drivers join and leave.
+    /// Adds the driver last, once (adding again keeps its place); remove of one absent is a no-op.
     void add(TrafficDriver* d);
     void remove(TrafficDriver* d);
 

@@ -77,17 +77,24 @@ private:
 
 template <>
 struct FieldCodec<DriverStatus> {
+    /// Reads a status name ("EmptyOff", "EmptyOn", "AI", "Player", "ChasePlayer") or its number
+    /// 0..4; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, DriverStatus& out, LoadContext& ctx);
+    /// The status as its name.
     static Value get(const DriverStatus& v) { return Value(driver_status_name(v)); }
+    /// Takes a name or a number 0..4; false (v untouched) for anything else.
     static bool set(DriverStatus& v, const Value& in);
 };
 
 template <>
 struct FieldCodec<TravelDirection> {
+    /// Reads "Left" or "Right"; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, TravelDirection& out, LoadContext& ctx);
+    /// The direction as its name.
     static Value get(const TravelDirection& v) {
         return Value(v == TravelDirection::Left ? "Left" : "Right");
     }
+    /// Takes "Left" or "Right"; false (v untouched) for anything else.
     static bool set(TravelDirection& v, const Value& in);
 };
 

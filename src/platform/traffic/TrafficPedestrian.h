@@ -22,6 +22,7 @@ public:
 
     /// Corners still ahead on the current walk (empty while pausing).
     const std::vector<Vec3>& corners() const { return corners_; }
+    /// True while corners are left on the current walk (false while pausing).
     bool walking() const { return next_corner_ < corners_.size(); }
 
     void on_enable() override;

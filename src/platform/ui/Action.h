@@ -34,6 +34,7 @@ public:
     std::string label() const;
     /// The bound component, or null (callback, or the target is gone).
     Component* target() const { return target_.get(); }
+    /// The argument the operation is called with (empty for none).
     const Value& arg() const { return arg_; }
 
 private:
@@ -55,6 +56,7 @@ void run_actions(std::vector<Action> actions);
 /// "arg" in the operation's argument kind.
 template <>
 struct FieldCodec<Action> {
+    /// Reads and binds the action (target, component and op must exist); "" or what is wrong.
     static std::string load(const Json& j, Action& out, LoadContext& ctx);
 };
 

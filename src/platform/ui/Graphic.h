@@ -14,6 +14,7 @@ class Graphic : public Behaviour {
 public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
 
+    /// The alpha drawn now (1 until changed; not clamped), mid-fade its current value.
     float alpha() const { return alpha_; }
     /// Sets the alpha at once; a running cross-fade ends where it is.
     void set_alpha(float alpha);
@@ -22,6 +23,7 @@ public:
     /// The target is kept as given, even above 1 (it then reads fully opaque early). On a
     /// hidden or disabled graphic, or with no duration, the target is taken at once.
     void cross_fade_alpha(float target_alpha, float duration_s, bool ignore_time_scale = true);
+    /// True while a cross-fade runs.
     bool fading() const { return fade_.running; }
     /// What is drawn: alpha × colour alpha, limited to 0..1.
     float visible_alpha() const;

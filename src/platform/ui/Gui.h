@@ -19,6 +19,7 @@ struct Rect {
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
+    /// True for a point inside, the left and top edges included, the right and bottom not.
     bool contains(float px, float py) const {
         return px >= x && px < x + width && py >= y && py < y + height;
     }
@@ -43,12 +44,14 @@ struct GuiItem {
 
 class Gui : public Service {
 public:
+    /// The world's immediate-mode UI (world.service<Gui>()): nothing drawn, default styles.
     explicit Gui(World& world) : Service(world) {}
 
     /// Styles used by calls that pass none (like a skin: changes last until changed again).
     GuiStyle label_style{14, TextAnchor::UpperLeft};
     GuiStyle button_style{14, TextAnchor::MiddleCenter};
 
+    /// Draws text in the rect this frame, in the label style or the one given.
     void label(const Rect& rect, std::string_view text);
     void label(const Rect& rect, std::string_view text, const GuiStyle& style);
     /// Draws a button; true in the frame it was clicked.

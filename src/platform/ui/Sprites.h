@@ -24,6 +24,7 @@ struct Sprite {
 
 class Sprites : public Service {
 public:
+    /// The world's sprite store (world.service<Sprites>()): empty.
     explicit Sprites(World& world) : Service(world) {}
 
     /// Stores (or replaces) the sprite under `name`. A sprite whose pixel count does not match
@@ -33,6 +34,7 @@ public:
     const Sprite* find(std::string_view name) const;
     /// Forgets the sprite; true when there was one.
     bool remove(std::string_view name);
+    /// Sprites stored.
     size_t size() const { return sprites_.size(); }
 
 private:

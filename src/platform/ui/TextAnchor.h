@@ -22,8 +22,11 @@ const char* text_anchor_name(TextAnchor a);
 
 template <>
 struct FieldCodec<TextAnchor> {
+    /// Reads a name ("UpperLeft" ... "LowerRight") or its number 0..8; "" or what is wrong.
     static std::string load(const Json& j, TextAnchor& out, LoadContext& ctx);
+    /// The anchor as its number.
     static Value get(const TextAnchor& v) { return Value(static_cast<int>(v)); }
+    /// Takes a number 0..8 or a name; false (v untouched) for anything else.
     static bool set(TextAnchor& v, const Value& in);
 };
 

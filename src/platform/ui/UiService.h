@@ -12,6 +12,7 @@ class Graphic;
 
 class UiService : public Service {
 public:
+    /// The world's UI service (world.service<UiService>()): no fades running.
     explicit UiService(World& world) : Service(world) {}
     void on_update(float dt_s) override;
 

@@ -8,6 +8,7 @@ namespace platform {
 
 class UnitFloat {
 public:
+    /// A float kept in 0..1: every construction, assignment and += / -= clamps (see clamp()).
     UnitFloat(float v = 0.0f) : v_(clamp(v)) {}
     operator float() const { return v_; }
     UnitFloat& operator=(float v) {
@@ -29,12 +30,14 @@ private:
 
 template <>
 struct FieldCodec<UnitFloat> {
+    /// Reads a number and clamps it to 0..1; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, UnitFloat& out, LoadContext& ctx) {
         float f = 0.0f;
         std::string err = FieldCodec<float>::load(j, f, ctx);
         if (err.empty()) out = f;
         return err;
     }
+    /// The value as a float; set takes a number and clamps it (false for anything else).
     static Value get(const UnitFloat& v) { return Value(static_cast<float>(v)); }
     static bool set(UnitFloat& v, const Value& in) {
         float f = 0.0f;

@@ -83,6 +83,7 @@ public:
     // Readouts of the last physics step (a telemetry panel, sounds, the camera).
     /// Units per second over the ground, any direction.
     float speed() const { return speed_; }
+    /// The same in km/h and mph (one unit is one metre).
     float speed_kmh() const { return speed_ * kKmhPerUnit; }
     float speed_mph() const { return speed_ * kMphPerUnit; }
     /// Units per second along the car's facing; negative while reversing.
@@ -91,6 +92,7 @@ public:
     float rpm() const { return rpm_; }
     /// 1..5 forward, -1 reversing, 0 standing.
     int gear() const { return gear_; }
+    /// Wheels touching the ground, 0..4.
     int grounded_wheels() const { return grounded_; }
     /// The combined inputs: throttle -1..1, brake 0..1 (brake key, pedal or reverse against
     /// motion), steer -1..1.
@@ -99,6 +101,7 @@ public:
     float steer() const { return steer_; }
     /// Degrees the front wheels are turned now (positive: to the right).
     float steer_angle() const { return steer_angle_; }
+    /// The state of wheel 0..3 at the last step (asserted; release builds clamp the index).
     const WheelState& wheel(int index) const;
 
     void on_start() override;

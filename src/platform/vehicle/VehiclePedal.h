@@ -18,8 +18,11 @@ enum class PedalRole { Gas = 0, Brake = 1, Left = 2, Right = 3 };
 /// Scene files name the role: "Gas", "Brake", "Left" or "Right" (0..3 also read).
 template <>
 struct FieldCodec<PedalRole> {
+    /// Reads a role name or its number; "" or what is wrong (out untouched then).
     static std::string load(const Json& j, PedalRole& out, LoadContext&);
+    /// The role as its number (0..3), for set() and the inspector.
     static Value get(const PedalRole& v) { return Value(static_cast<int>(v)); }
+    /// Takes a number 0..3; false (v untouched) for anything else.
     static bool set(PedalRole& v, const Value& in);
 };
 

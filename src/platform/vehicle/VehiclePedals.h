@@ -18,11 +18,13 @@ struct PedalState {
     bool left = false;
     bool right = false;
 
+    /// True when any pedal is down.
     bool any() const { return gas || brake || left || right; }
 };
 
 class VehiclePedals : public Service {
 public:
+    /// The world's pedal list (world.service<VehiclePedals>()): empty until a pedal is shown.
     explicit VehiclePedals(World& world) : Service(world) {}
 
     /// The pressed pedals meant for `car` (theirs, or those that name no car).
@@ -31,7 +33,9 @@ public:
     size_t count() const;
 
     // Engine (VehiclePedal): join while shown, leave when hidden.
+    /// Puts the pedal last in the list, once (adding again moves it to the end).
     void add(VehiclePedal* pedal);
+    /// Takes the pedal (and any destroyed one) out; a pedal not in the list is ignored.
     void remove(VehiclePedal* pedal);
 
 private:

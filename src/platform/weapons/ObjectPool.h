@@ -21,6 +21,7 @@ namespace platform {
 
 class ObjectPool : public Service {
 public:
+    /// The world's pool (world.service<ObjectPool>()): no copies until the first spawn.
     explicit ObjectPool(World& world);
 
     /// An active copy of the template at the world pose (under parent when given): a waiting copy

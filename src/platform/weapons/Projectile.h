@@ -44,6 +44,7 @@ public:
     /// Ends the shot now (no impact): back to the pool.
     void End();
 
+    /// What launch() was given: the owner, the tags, the direction (normalised), the speed used.
     SceneObject owner() const { return owner_; }
     const std::vector<std::string>& target_tags() const { return tags_; }
     Vec3 direction() const { return direction_; }
