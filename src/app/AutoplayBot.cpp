@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "app/window/PointerRouter.h"
@@ -10,6 +12,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchButton.h"
 #include "platform/kits/ThirdPersonCharacter.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
@@ -17,6 +20,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "player/CarController.h"
 #include "player/HeroWeapon.h"
 #include "progress/MyGameManager.h"
 
@@ -93,13 +98,13 @@ bool tap_button_calling(SceneObject root, std::string_view op) {
 // Touch mode: the screen as the window lays it out, and three fingers on it (the stick, the fire
 // button, taps). They press where the controls are drawn, through the window's pointer handling.
 struct AutoplayBot::Fingers {
-    static constexpr int64_t kStick = 1, kFire = 2, kTap = 3;
+    static constexpr int64_t kStick = 1, kFire = 2, kTap = 3, kKey = 4;
 
     World& world;
     int width, height;
     frontend::PointerRouter router;
     frontend::UiFrame screen;
-    Vec2 at[4] = {};  // where each finger is (by its id)
+    Vec2 at[5] = {};  // where each finger is (by its id)
 
     static Vec2 centre(const frontend::UiElement& e) {
         return {e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
@@ -162,6 +167,37 @@ struct AutoplayBot::Fingers {
         }
     }
 
+    /// Keeps a finger on the drawn on-screen key `key`, or lifts it; false when none is drawn.
+    bool hold_key(std::string_view key, bool held) {
+        if (!held) {
+            lift(kKey);
+            return true;
+        }
+        if (router.is_down(kKey)) return true;
+        for (const frontend::UiElement& e : screen.elements) {
+            if (e.kind != frontend::UiKind::TouchButton) continue;
+            const auto* b = e.object.get_component<TouchButton>();
+            if (!b || b->key != key) continue;
+            at[kKey] = centre(e);
+            router.down(screen, kKey, at[kKey].x, at[kKey].y);
+            return true;
+        }
+        return false;
+    }
+
+    /// Drags the first drawn slider under `root` to `t` of its width and lets go.
+    bool slide(SceneObject root, float t) {
+        for (const frontend::UiElement& e : screen.elements) {
+            if (e.kind != frontend::UiKind::Slider) continue;
+            if (root && !(e.object == root || e.object.is_child_of(root))) continue;
+            const float x = e.rect.x + e.rect.width * t, y = e.rect.y + e.rect.height * 0.5f;
+            router.down(screen, kTap, x, y);
+            router.up(screen, world, kTap, x, y);
+            return true;
+        }
+        return false;
+    }
+
     void lift(int64_t finger) {
         if (router.is_down(finger)) router.up(screen, world, finger, at[finger].x, at[finger].y);
     }
@@ -169,10 +205,18 @@ struct AutoplayBot::Fingers {
     void lift_all() {
         lift(kStick);
         lift(kFire);
+        lift(kKey);
     }
 };
 
+const char* bot_form_name(BotForm f) {
+    static constexpr const char* kNames[kBotForms] = {
+        "robot", "converting", "car", "flying car", "lion", "flying lion", "ship"};
+    return kNames[static_cast<int>(f)];
+}
+
 AutoplayBot::AutoplayBot(World& world, BotSettings settings) : world_(world), settings_(settings) {
+    std::fill(std::begin(form_top_), std::end(form_top_), -std::numeric_limits<float>::infinity());
     if (settings_.touch)
         fingers_ = std::make_unique<Fingers>(
             Fingers{world, settings_.screen_width, settings_.screen_height, {}, {}});
@@ -270,6 +314,10 @@ void AutoplayBot::think() {
         missile_button_ = nullptr;
         missile_button_searched_ = false;
         if (fingers_) fingers_->router.release_all();  // the old scene's controls are gone
+        trip_ = Trip::NotStarted;
+        held_key_.clear();
+        last_watch_s_ = -1.0;
+        seen_form_ = false;
     }
     std::vector<SceneObject> live;
     for (std::string_view tag : kEnemyTags)
@@ -280,9 +328,13 @@ void AutoplayBot::think() {
     if (fingers_) fingers_->look();
     close_tutorial();
     const MyGameManager* gm = MyGameManager::Instance.get();
+    const double now = world_.clock().time();
+    const bool playing = gm && !MyGameManager::GameEnd && !MyGameManager::GamePaused &&
+                         world_.clock().time_scale() != 0.0f;
+    if (playing) watch_forms(now);
+    if (playing && take_trip(live, now)) return;
     const SceneObject me = player();
-    if (!gm || MyGameManager::GameEnd || MyGameManager::GamePaused || !me ||
-        world_.clock().time_scale() == 0.0f) {
+    if (!playing || !me) {
         release();
         return;
     }
@@ -342,6 +394,241 @@ void AutoplayBot::control(float h, float v, bool fire) {
     in.set_axis("Vertical", v);
     if (fire != holding_fire_) in.set_button("Fire1", fire);
     holding_fire_ = fire;
+}
+
+SceneObject AutoplayBot::body() const {
+    const MyGameManager* gm = MyGameManager::Instance.get();
+    if (!gm) return player();
+    SceneObject b;
+    switch (MyGameManager::CurPlayerType) {
+        case 1:
+            if (gm->gameMode < 2 || gm->gameMode > 6) return player();
+            if (const int slot = gm->gameMode - 2; slot < static_cast<int>(gm->TrasformerPlayers.size()))
+                b = gm->TrasformerPlayers[slot];
+            break;
+        case 2: b = gm->CarRunning; break;
+        case 3: b = gm->CarFlying; break;
+        default: break;
+    }
+    return b && b.active_in_hierarchy() ? b : SceneObject{};
+}
+
+BotForm AutoplayBot::form() const {
+    const MyGameManager* gm = MyGameManager::Instance.get();
+    if (!gm) return BotForm::Robot;
+    if (!body()) return BotForm::Converting;
+    const int mode = gm->gameMode;
+    switch (MyGameManager::CurPlayerType) {
+        case 2: return mode == 5 ? BotForm::Lion : mode == 6 ? BotForm::Ship : BotForm::Car;
+        case 3: return mode == 5 ? BotForm::FlyingLion : BotForm::FlyingCar;
+        default: return BotForm::Robot;
+    }
+}
+
+std::string AutoplayBot::form_shares() const {
+    double total = 0.0;
+    for (double s : form_s_) total += s;
+    std::string out;
+    for (int i = 0; i < kBotForms; ++i) {
+        if (form_s_[i] <= 0.0) continue;
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.0f%%", out.empty() ? "" : ", ",
+                      bot_form_name(static_cast<BotForm>(i)), 100.0 * form_s_[i] / total);
+        out += part;
+    }
+    return out.empty() ? "none" : out;
+}
+
+void AutoplayBot::watch_forms(double now_s) {
+    const BotForm f = form();
+    // Before the level hands over the robot (the intro) nothing is played yet.
+    if (f != BotForm::Converting) seen_form_ = true;
+    if (!seen_form_) return;
+    const int i = static_cast<int>(f);
+    if (last_watch_s_ >= 0.0 && now_s > last_watch_s_) form_s_[i] += now_s - last_watch_s_;
+    last_watch_s_ = now_s;
+    if (const SceneObject b = body()) form_top_[i] = std::max(form_top_[i], b.position().y);
+}
+
+void AutoplayBot::next_leg(Trip t, double now_s) {
+    trip_ = t;
+    leg_start_s_ = now_s;
+}
+
+bool AutoplayBot::tap_op(std::string_view op) {
+    if (fingers_) {
+        const auto* b = fingers_->button(&Button::on_click, op);
+        return b && fingers_->tap(*b);
+    }
+    for (Button* b : world_.find_all<Button>(true))
+        if (b->pressable() && calls(*b, op)) return b->press();
+    return false;
+}
+
+void AutoplayBot::hold_key(std::string_view key, bool held) {
+    if (!held) {
+        if (held_key_ != key) return;
+        held_key_.clear();
+        if (fingers_)
+            fingers_->hold_key(key, false);
+        else
+            world_.service<Input>().set_key(key, false);
+        return;
+    }
+    if (held_key_ == key) return;
+    if (!held_key_.empty()) hold_key(std::string(held_key_), false);  // one key at a time
+    if (fingers_) {
+        if (!fingers_->hold_key(key, true)) return;  // not on screen: a phone player has no such key
+    } else {
+        world_.service<Input>().set_key(key, true);
+    }
+    held_key_ = std::string(key);
+}
+
+void AutoplayBot::set_throttle(float t) {
+    const MyGameManager* gm = MyGameManager::Instance.get();
+    const SceneObject fly = gm ? gm->CarFlying : SceneObject{};
+    const CarController* car = fly ? fly.get_component<CarController>() : nullptr;
+    if (!car || !car->slider) return;
+    if (fingers_) {
+        fingers_->slide(car->slider->object(), t);
+        return;
+    }
+    Slider& s = *car->slider;
+    s.set_value_from_user(s.min_value + t * (s.max_value - s.min_value));
+}
+
+void AutoplayBot::steer(const SceneObject& me, const SceneObject& target, float v) {
+    if (!me || !target) {
+        control(0.0f, 0.0f, false);
+        return;
+    }
+    const Vec3 to = flat(target.position() - me.position());
+    const float side = glm::dot(to, flat(me.right()));
+    const bool behind = glm::dot(to, flat(me.forward())) < 0.0f;
+    // Vehicles and ground creatures turn on the stick's x: a full turn while the target is
+    // behind, easing off as it comes round ahead.
+    const float h = behind ? (side < 0.0f ? -1.0f : 1.0f) : std::clamp(side * 3.0f, -1.0f, 1.0f);
+    control(h, v, false);
+}
+
+bool AutoplayBot::take_trip(const std::vector<SceneObject>& live, double now_s) {
+    // Long enough in each form to be seen using it; short enough to leave the robot the time
+    // the level's countdown asks for.
+    constexpr double kDrive_s = 3.0, kFly_s = 6.0, kCreature_s = 8.0;
+    constexpr double kConvertTimeout_s = 6.0, kLandTimeout_s = 4.0, kCreatureFire_s = 0.5;
+    // Forms stop this far from the target: the robot that steps out must not land on top of it.
+    constexpr float kFormStandOff = 40.0f;
+    MyGameManager* gm = MyGameManager::Instance.get();
+    const int mode = gm ? gm->gameMode : 0;
+    if (trip_ == Trip::Done || mode < 3 || mode > 6) return false;
+    // After a trip in the last level the robot never finds the last enemy it needs (the level
+    // times out 300 points short), so that level is played as the robot from the start.
+    if (trip_ == Trip::NotStarted && gm->curLevel >= gm->totalLevels) return false;
+    const double leg = now_s - leg_start_s_;
+    const int type = MyGameManager::CurPlayerType;
+    const SceneObject me = body();
+    SceneObject target;
+    float best = 0.0f;
+    if (me)
+        for (const SceneObject& e : live) {
+            const Vec3 d = e.position() - me.position();
+            const float dist2 = d.x * d.x + d.z * d.z;
+            if (!target || dist2 < best) target = e, best = dist2;
+        }
+    target_ = target;
+    const float dist = std::sqrt(best);
+    // Out of the trip for good: the robot's play takes over from here, whatever form this is.
+    auto give_up = [&] {
+        if (!held_key_.empty()) hold_key(std::string(held_key_), false);
+        next_leg(Trip::Done, now_s);
+        return false;
+    };
+    const bool car = mode <= 4;
+    switch (trip_) {
+        case Trip::NotStarted:
+            if (type != 1 || !me) return false;  // the level has not handed over the robot yet
+            if (car)
+                hold_key("E", true);
+            else if (!tap_op(mode == 5 ? "BtnRobotToLion" : "BtnRobotToShip"))
+                return give_up();
+            if (car && held_key_ != "E") return give_up();
+            next_leg(Trip::ToForm, now_s);
+            control(0.0f, 0.0f, false);
+            return true;
+        case Trip::ToForm:
+            hold_key("E", false);  // a tap: the key went down on the frame before
+            control(0.0f, 0.0f, false);
+            if (type == 2 && me)
+                next_leg(Trip::InForm, now_s);
+            else if (leg > kConvertTimeout_s)
+                return give_up();
+            return true;
+        case Trip::InForm:
+            if (!me) return give_up();
+            // The ship stays below its height band: a robot stepping out of it at the band's
+            // floor (31.9) lands stuck at about 2.3 units and plays no more.
+            steer(me, target, dist > kFormStandOff ? 1.0f : 0.0f);
+            if (mode == 5 && target && dist <= settings_.fire_range &&
+                now_s - last_fire_tap_s_ >= kCreatureFire_s && tap_op("GorillaFires"))
+                last_fire_tap_s_ = now_s;
+            if (leg < (car ? kDrive_s : kCreature_s)) return true;
+            if (car) {
+                throttle_set_ = false;
+                if (tap_op("CarToFlyCar")) {
+                    next_leg(Trip::TakeOff, now_s);
+                    return true;
+                }
+                next_leg(Trip::Driving, now_s);
+                return true;
+            }
+            if (!held_key_.empty()) hold_key(std::string(held_key_), false);
+            // One button takes the lion and the ship back.
+            if (!tap_op("BtnLionToRobot")) return give_up();
+            next_leg(Trip::Back, now_s);
+            return true;
+        case Trip::TakeOff:
+            control(0.0f, 0.0f, false);
+            if (type == 3 && me)
+                next_leg(Trip::Flying, now_s);
+            else if (leg > kLandTimeout_s)
+                return give_up();
+            return true;
+        case Trip::Flying:
+            if (!me) return give_up();
+            // The slider takes its start value on the car's first frame: set it after that.
+            if (!throttle_set_ && leg > 0.25) {
+                set_throttle(0.6f);
+                throttle_set_ = true;
+            }
+            steer(me, target, 0.0f);  // a centred stick y levels the nose after the take-off
+            if (leg >= kFly_s) next_leg(Trip::Landing, now_s);
+            return true;
+        case Trip::Landing:
+            control(0.0f, 0.0f, false);
+            hold_key("T", true);
+            if (type == 2 && me) {
+                hold_key("T", false);
+                next_leg(Trip::Driving, now_s);
+            } else if (leg > kLandTimeout_s) {
+                return give_up();
+            }
+            return true;
+        case Trip::Driving:
+            if (!me) return give_up();
+            steer(me, target, dist > kFormStandOff ? 1.0f : 0.0f);
+            if (leg < kDrive_s) return true;
+            if (!tap_op("btnCarToTransformer")) return give_up();
+            next_leg(Trip::Back, now_s);
+            return true;
+        case Trip::Back:
+            control(0.0f, 0.0f, false);
+            if (type == 1 && me) return give_up();  // home: the robot plays on
+            if (leg > kConvertTimeout_s) return give_up();
+            return true;
+        case Trip::Done: break;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -58,6 +58,7 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
     else
         out << "unlock       none (free roam)\n";
     out << "kills        " << r.kills << "\n";
+    if (!r.forms.empty()) out << "forms        " << r.forms << "\n";
     out << "frames       " << r.frames << " (" << r.simulated_s << " s simulated)\n";
     const double speedup = r.wall_s > 0.0 ? r.simulated_s / r.wall_s : 0.0;
     std::snprintf(line, sizeof line, "wall time    %.3f s (%.0fx real time)\n", r.wall_s, speedup);
@@ -213,6 +214,11 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
     r.coins_after = p.Coins();
     if (unlock) r.unlock_after = p.LevelUnlockOf(o.mode);
     r.kills = bot.kills();
+    r.forms = bot.form_shares();
+    for (int f = 0; f < kBotForms; ++f) {
+        r.form_s[f] = bot.form_seconds(static_cast<BotForm>(f));
+        r.form_top[f] = bot.form_top(static_cast<BotForm>(f));
+    }
     r.frames = run->frames();
     r.simulated_s = run->simulated_s();
     r.hash = run->run_hash();

@@ -33,6 +33,9 @@ struct PlayReport {
     std::string unlock_key;  // the mode's unlock property; "" in free roam
     int unlock_before = 0, unlock_after = 0;
     int kills = 0;
+    std::string forms;  // the bot's share of the time in each form ("robot 80%, car 10%")
+    double form_s[kBotForms] = {};  // game seconds in each form (by BotForm)
+    float form_top[kBotForms] = {};  // the highest the player's body was in each form
     int64_t frames = 0;
     double simulated_s = 0.0;
     double wall_s = 0.0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "app/PlayCommand.h"
 #include "app/StateHash.h"
@@ -221,6 +222,48 @@ TEST(Play, TouchBotWinsLevelOneOfEveryMode) {
         EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
         EXPECT_EQ(r.outcome, "level complete") << "mode " << mode;
         EXPECT_NE(out.str().find("on-screen controls"), std::string::npos);
+    }
+    platform::Log::set_stderr(true);
+}
+
+// In the modes with other forms the bot takes each for a stretch through the player's own
+// controls, keyboard and on-screen alike, and still wins: the car driven and flown well above
+// the street, the lion and the ship moved about.
+TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
+    struct Case {
+        int mode;
+        bool touch;
+        BotForm form;
+        double min_s;   // game seconds in the form
+        float min_top;  // the highest its body went
+    };
+    const Case cases[] = {{3, false, BotForm::Car, 4.0, 0.0f},
+                          {3, false, BotForm::FlyingCar, 4.0, 5.0f},
+                          {3, true, BotForm::Car, 4.0, 0.0f},
+                          {3, true, BotForm::FlyingCar, 4.0, 5.0f},
+                          {5, false, BotForm::Lion, 6.0, 0.0f},
+                          {6, true, BotForm::Ship, 6.0, 0.0f}};
+    platform::Log::set_stderr(false);
+    for (const auto& [mode, touch] : {std::pair{3, false}, {3, true}, {5, false}, {6, true}}) {
+        PlayOptions o;
+        o.mode = mode;
+        o.level = 1;
+        o.character = 2;
+        o.touch = touch;
+        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+        o.run.dt_s = 0.1f;
+        std::ostringstream out, err;
+        PlayReport r;
+        EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
+        const std::string what = "mode " + std::to_string(mode) + (touch ? " touch" : "");
+        EXPECT_EQ(r.outcome, "level complete") << what;
+        EXPECT_GT(r.form_s[static_cast<int>(BotForm::Robot)], 5.0) << what;
+        for (const Case& c : cases) {
+            if (c.mode != mode || c.touch != touch) continue;
+            const int f = static_cast<int>(c.form);
+            EXPECT_GE(r.form_s[f], c.min_s) << what << ", " << bot_form_name(c.form);
+            EXPECT_GE(r.form_top[f], c.min_top) << what << ", " << bot_form_name(c.form);
+        }
     }
     platform::Log::set_stderr(true);
 }
