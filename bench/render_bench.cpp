@@ -126,6 +126,18 @@ void BM_DrawWithoutShadows(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawWithoutShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same frame with every item its own draw call, as before opaque items were merged.
+void BM_DrawOneByOne(benchmark::State& state) {
+    auto* s = session();
+    if (!s) return state.SkipWithError("no display: run under xvfb-run -a");
+    s->scene_renderer().merge = false;
+    for (auto _ : state) s->draw_only();
+    state.counters["draw_calls"] = s->scene_renderer().stats().draw_calls + s->scene_renderer().stats().shadow_draw_calls;
+    s->scene_renderer().merge = true;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SceneViewBuild(benchmark::State& state) {
     auto* s = session();
     if (!s) return state.SkipWithError("no display: run under xvfb-run -a");

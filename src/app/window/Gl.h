@@ -69,6 +69,8 @@ namespace frontend {
     X(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type, const void* offset,  \
                                     GLsizei instances))                                        \
     X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                               \
+    X(void, VertexAttrib3f, (GLuint index, GLfloat x, GLfloat y, GLfloat z))                   \
+    X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w))        \
     X(void, BufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data))  \
     X(void, GenFramebuffers, (GLsizei n, GLuint * f))                                          \
     X(void, DeleteFramebuffers, (GLsizei n, const GLuint* f))                                  \

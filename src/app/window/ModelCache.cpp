@@ -271,13 +271,34 @@ void Model::pose(const ModelClip* c, float time_s, float wheel_angle, std::vecto
         for (size_t t = 0; t < c->clip.tracks.size(); ++t)
             c->clip.tracks[t].sample(time_s, poses[static_cast<size_t>(c->track_nodes[t])]);
     out.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        platform::NodePose& p = poses[i];
-        if (nodes[i].wheel && wheel_angle != 0.0f) p.rotation = p.rotation * glm::angleAxis(wheel_angle, Vec3(1, 0, 0));
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) *
-                                glm::scale(glm::mat4(1.0f), p.scale);
-        out[i] = nodes[i].parent >= 0 ? out[static_cast<size_t>(nodes[i].parent)] * local : local;
+    auto place = [&](bool spin) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const platform::NodePose& p = poses[i];
+            const Quat turn = spin && nodes[i].wheel ? p.rotation * glm::angleAxis(wheel_angle, Vec3(1, 0, 0)) : p.rotation;
+            const glm::mat4 local = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(turn) *
+                                    glm::scale(glm::mat4(1.0f), p.scale);
+            out[i] = nodes[i].parent >= 0 ? out[static_cast<size_t>(nodes[i].parent)] * local : local;
+        }
+    };
+    place(false);
+    // Whether the pose stands on its wheels is judged unturned; a wheel's children turn with it.
+    if (wheel_angle != 0.0f && rolls_on_wheels(out)) place(true);
+}
+
+bool Model::rolls_on_wheels(const std::vector<glm::mat4>& posed) const {
+    bool any = false;
+    for (size_t i = 0; i < nodes.size() && i < posed.size(); ++i) {
+        const ModelNode& n = nodes[i];
+        if (!n.wheel || n.wheel_half == Vec3(0.0f)) continue;
+        const glm::mat4& m = posed[i];
+        const float r = std::max(n.wheel_half.y * glm::length(Vec3(m[1])), n.wheel_half.z * glm::length(Vec3(m[2])));
+        if (r < 1e-4f) continue;  // scaled away: this form does not show it
+        const float centre_y = (m * Vec4(n.wheel_centre, 1.0f)).y;
+        // Its lowest point within half a radius of the ground.
+        if (centre_y - r > 0.5f * r) return false;
+        any = true;
     }
+    return any;
 }
 
 std::unique_ptr<Model> load_model_file(const std::filesystem::path& file, const std::string& id, std::string& error) {
@@ -338,12 +359,23 @@ std::unique_ptr<Model> load_model_file(const std::filesystem::path& file, const 
         error = "no triangles";
         return nullptr;
     }
-    // A wheel's radius from its own mesh, so it rolls at the object's speed without slipping.
+    // A wheel's radius from its own meshes (a tyre and its hub: the box around both), so it
+    // rolls at the object's speed without slipping.
+    std::vector<std::pair<Vec3, Vec3>> wheel_box(model->nodes.size(), {Vec3(1e30f), Vec3(-1e30f)});
     for (const ModelPart& p : model->parts) {
-        ModelNode& n = model->nodes[static_cast<size_t>(p.node)];
-        if (!n.wheel) continue;
-        const Vec3 e = (p.bounds_max - p.bounds_min) * 0.5f * n.rest.scale;
+        auto& [lo, hi] = wheel_box[static_cast<size_t>(p.node)];
+        lo = glm::min(lo, p.bounds_min);
+        hi = glm::max(hi, p.bounds_max);
+    }
+    for (size_t i = 0; i < model->nodes.size(); ++i) {
+        ModelNode& n = model->nodes[i];
+        const auto& [lo, hi] = wheel_box[i];
+        if (!n.wheel || lo.x > hi.x) continue;
+        const Vec3 half = (hi - lo) * 0.5f;
+        const Vec3 e = half * n.rest.scale;
         n.wheel_radius = std::max({e.y, e.z, 0.05f});
+        n.wheel_centre = (hi + lo) * 0.5f;
+        n.wheel_half = half;
     }
     return model;
 }

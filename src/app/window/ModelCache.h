@@ -48,6 +48,8 @@ struct ModelNode {
     platform::NodePose rest;
     bool wheel = false;  // a name starting with "wheel": spins about its local x with speed
     float wheel_radius = 0.35f;
+    // The wheel's mesh box in the node's own units, to tell whether it stands on the ground.
+    Vec3 wheel_centre{0.0f}, wheel_half{0.0f};
 };
 
 struct ModelClip {
@@ -67,8 +69,11 @@ struct Model {
     const ModelClip* clip(const std::string& name) const;
     int node(const std::string& name) const;
     /// Each node's model-space matrix for `clip` at `time_s` (null: the rest pose), wheels
-    /// turned by `wheel_angle` radians.
+    /// turned by `wheel_angle` radians when the pose stands on them (see rolls_on_wheels).
     void pose(const ModelClip* clip, float time_s, float wheel_angle, std::vector<glm::mat4>& out) const;
+    /// True when every wheel the pose shows touches the ground (y = 0): a car, a bike, a
+    /// robot folded into its car. A walking robot with wheels on its shoulders does not roll.
+    bool rolls_on_wheels(const std::vector<glm::mat4>& posed) const;
 };
 
 /// Reads one .glb; null with the reason in `error` when it cannot be used.

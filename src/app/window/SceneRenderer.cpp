@@ -18,9 +18,15 @@ namespace frontend {
 namespace {
 
 // Shaders keep to what GLSL 3.30 core and GLSL ES 3.00 share; glsl_header() adds the #version.
+// Colour and glow come per vertex (merged batches carry each item's own) times the uniforms
+// (one item drawn alone: white and black vertex constants).
 const char* kVertex = R"(in vec3 a_pos;
 in vec3 a_normal;
 in vec2 a_uv;
+in vec4 a_color;
+in vec3 a_emissive;
+uniform vec4 u_color;
+uniform vec3 u_emissive;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_matrix;
@@ -29,7 +35,11 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_light;
+out vec4 v_color;
+out vec3 v_emissive;
 void main() {
+    v_color = u_color * a_color;
+    v_emissive = u_emissive + a_emissive;
     vec4 w = u_model * vec4(a_pos, 1.0);
     v_world = w.xyz;
     v_normal = u_normal_matrix * a_normal;
@@ -42,8 +52,8 @@ const char* kLitFragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_light;
-uniform vec4 u_color;
-uniform vec3 u_emissive;
+in vec4 v_color;
+in vec3 v_emissive;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow;
 uniform float u_shadow_on;
@@ -78,15 +88,16 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec2 uv = u_world_uv > 0.0 ? v_world.xz * u_world_uv : v_uv;
     vec4 t = texture(u_tex, uv * u_uv_scale + u_uv_offset);
-    vec3 albedo = u_color.rgb * t.rgb;
+    vec3 albedo = v_color.rgb * t.rgb;
     float facing = dot(n, u_light_dir);
     float sun = facing > 0.0 ? facing * lit_by_sun(n) : 0.0;
     // Sky light from above, a warm bounce from the ground below.
     vec3 ambient = u_ambient * mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5);
-    vec3 c = albedo * (ambient + sun * u_light_color) + u_emissive;
+    vec3 c = albedo * (ambient + sun * u_light_color) + v_emissive;
     // A soft rim so silhouettes read against the fog.
     vec3 v = normalize(u_eye - v_world);
-    c += albedo * 0.12 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    c += albedo * 0.12 * (rim * rim * rim);
     if (u_grid > 0.0) {
         vec2 cell = v_world.xz / 5.0;
         vec2 g = abs(fract(cell - 0.5) - 0.5) / max(fwidth(cell), vec2(1e-4));
@@ -96,7 +107,7 @@ void main() {
     float d = distance(u_eye, v_world);
     float fog = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-3), 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
-    frag = vec4(mix(c, u_fog_color, fog), u_color.a * t.a);
+    frag = vec4(mix(c, u_fog_color, fog), v_color.a * t.a);
 })";
 
 // The minimap: flat map colours, lighter with height, so streets and buildings read from above.
@@ -104,8 +115,8 @@ const char* kMapFragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_light;
-uniform vec4 u_color;
-uniform vec3 u_emissive;
+in vec4 v_color;
+in vec3 v_emissive;
 uniform sampler2D u_tex;
 uniform vec2 u_uv_offset;
 uniform vec2 u_uv_scale;
@@ -115,15 +126,15 @@ out vec4 frag;
 void main() {
     vec3 n = normalize(v_normal);
     vec4 t = texture(u_tex, v_uv * u_uv_scale + u_uv_offset);
-    vec3 c = u_color.rgb * mix(vec3(1.0), t.rgb, 0.35);
+    vec3 c = v_color.rgb * mix(vec3(1.0), t.rgb, 0.35);
     float lift = clamp(v_world.y / 30.0, 0.0, 1.0);
-    c = mix(c * 0.8, c * 1.15 + 0.08, lift) * (0.8 + 0.2 * abs(n.y)) + u_emissive * 0.5;
+    c = mix(c * 0.8, c * 1.15 + 0.08, lift) * (0.8 + 0.2 * abs(n.y)) + v_emissive * 0.5;
     if (u_grid > 0.0) {
         vec2 cell = v_world.xz / 20.0;
         vec2 g = abs(fract(cell - 0.5) - 0.5) / max(fwidth(cell), vec2(1e-4));
         c *= 1.0 - 0.25 * (1.0 - min(min(g.x, g.y), 1.0));
     }
-    frag = vec4(c, u_color.a * t.a);
+    frag = vec4(c, v_color.a * t.a);
 })";
 
 const char* kDepthVertex = R"(in vec3 a_pos;
@@ -134,15 +145,19 @@ void main() { gl_Position = u_view_proj * (u_model * vec4(a_pos, 1.0)); })";
 const char* kDepthFragment = R"(out vec4 frag;
 void main() { frag = vec4(1.0); })";
 
-const char* kSkyVertex = R"(out vec2 v_ndc;
+// The view ray is worked out at the corners and interpolated: it is linear across the screen
+// once taken as a point on the far plane minus one on the near plane of the eye-centred view.
+const char* kSkyVertex = R"(uniform mat4 u_inv_view_proj;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_ndc = p;
+    vec4 a = u_inv_view_proj * vec4(p, -1.0, 1.0);
+    vec4 b = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_ray = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);  // the far plane: only where nothing was drawn
 })";
 
-const char* kSkyFragment = R"(in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
+const char* kSkyFragment = R"(in vec3 v_ray;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -150,16 +165,19 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 out vec4 frag;
 void main() {
-    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(v_ray);
     vec3 c = d.y > 0.0 ? mix(u_horizon, u_zenith, pow(d.y, 0.6)) : mix(u_horizon, u_ground, clamp(-d.y * 6.0, 0.0, 1.0));
     float s = max(dot(d, u_sun_dir), 0.0);
-    c += u_sun_color * (pow(s, 900.0) * 3.0 + pow(s, 16.0) * 0.22);
+    // s^16 by squaring; the disc (s^900) only near the sun, where it is not 0.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    float glow = s8 * s8 * 0.22;
+    if (s > 0.99) glow += pow(s, 900.0) * 3.0;
+    c += u_sun_color * glow;
     frag = vec4(c, 1.0);
 })";
 
 constexpr Vec3 kZenith{0.25f, 0.47f, 0.82f};
+constexpr size_t kStreamFloats = 15;  // position, normal, uv, colour, glow
 constexpr Vec3 kGroundBounce{0.52f, 0.46f, 0.38f};
 
 platform::MeshData mesh_data(const DrawItem& item) {
@@ -237,6 +255,14 @@ struct Frustum {
     }
 };
 
+/// True for what lies flat on the ground (the ground itself, roads, markings): its shadow
+/// would fall under itself, yet it would cover the whole shadow map.
+bool lies_on_ground(const glm::mat4& m, const Vec3& centre, const Vec3& half) {
+    const float y = (m * Vec4(centre, 1.0f)).y;
+    const float extent = std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
+    return extent < 0.1f && y + extent < 0.2f;
+}
+
 /// The mesh's bounding sphere placed by the item's matrix.
 void world_sphere(const glm::mat4& m, const Vec3& centre, float radius, Vec3& c, float& r) {
     c = Vec3(m * Vec4(centre, 1.0f));
@@ -247,7 +273,7 @@ void world_sphere(const glm::mat4& m, const Vec3& centre, float radius, Vec3& c,
 }  // namespace
 
 bool SceneRenderer::init_program(Program& p, const char* fragment, std::string& error) {
-    p.id = make_program(kVertex, fragment, {"a_pos", "a_normal", "a_uv"}, error);
+    p.id = make_program(kVertex, fragment, {"a_pos", "a_normal", "a_uv", "a_color", "a_emissive"}, error);
     if (!p.id) return false;
 #define MS_UNIFORM(name) p.name = gl.GetUniformLocation(p.id, "u_" #name)
     MS_UNIFORM(model);
@@ -329,6 +355,14 @@ void SceneRenderer::shutdown() {
         gl.DeleteVertexArrays(1, &m.vao);
     }
     meshes_.clear();
+    for (Stream& s : streams_) {
+        if (s.vao) {
+            gl.DeleteBuffers(1, &s.vbo);
+            gl.DeleteBuffers(1, &s.ibo);
+            gl.DeleteVertexArrays(1, &s.vao);
+        }
+        s = Stream{};
+    }
     for (auto& [n, t] : textures_) free_texture(t);
     textures_.clear();
     for (auto& [n, t] : model_textures_) free_texture(t);
@@ -363,6 +397,7 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh_for(const DrawItem& item) {
             interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
         }
         g.centre = (lo + hi) * 0.5f;
+        g.half = (hi - lo) * 0.5f;
         g.radius = glm::length(hi - lo) * 0.5f + 1e-3f;
         gl.GenVertexArrays(1, &g.vao);
         gl.GenBuffers(1, &g.vbo);
@@ -383,7 +418,9 @@ const SceneRenderer::GpuMesh& SceneRenderer::mesh_for(const DrawItem& item) {
         gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
         gl.BindVertexArray(0);
         g.count = static_cast<GLsizei>(m.indices.size());
-        it = meshes_.emplace(item.mesh, g).first;
+        g.vertices = std::move(interleaved);
+        g.indices = m.indices;
+        it = meshes_.emplace(item.mesh, std::move(g)).first;
     }
     it->second.used = frame_;
     return it->second;
@@ -418,6 +455,52 @@ GLuint SceneRenderer::ground_texture() {
             ground_ = make_texture(img->rgba.data(), img->width, img->height, true);
     }
     return ground_.id;
+}
+
+void SceneRenderer::append(Stream& s, const DrawItem& item, const GpuMesh& m) {
+    const glm::mat4& model = item.model;
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const uint32_t base = static_cast<uint32_t>(s.vertices.size() / kStreamFloats);
+    const size_t n = m.vertices.size() / 8;
+    s.vertices.resize(s.vertices.size() + n * kStreamFloats);
+    float* out = s.vertices.data() + static_cast<size_t>(base) * kStreamFloats;
+    for (size_t i = 0; i < n; ++i, out += kStreamFloats) {
+        const float* v = &m.vertices[i * 8];
+        const Vec3 p = Vec3(model * Vec4(v[0], v[1], v[2], 1.0f));
+        const Vec3 nn = normal_matrix * Vec3(v[3], v[4], v[5]);
+        const Vec2 uv = Vec2(v[6], v[7]) * item.uv_scale + item.uv_offset;
+        const float row[kStreamFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y,
+                                          item.color.x, item.color.y, item.color.z, item.color.w,
+                                          item.emissive.x, item.emissive.y, item.emissive.z};
+        std::copy(std::begin(row), std::end(row), out);
+    }
+    s.indices.reserve(s.indices.size() + m.indices.size());
+    for (uint32_t i : m.indices) s.indices.push_back(base + i);
+}
+
+void SceneRenderer::upload(Stream& s) {
+    if (!s.vao) {
+        gl.GenVertexArrays(1, &s.vao);
+        gl.GenBuffers(1, &s.vbo);
+        gl.GenBuffers(1, &s.ibo);
+        gl.BindVertexArray(s.vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        const GLsizei stride = kStreamFloats * sizeof(float);
+        const GLint sizes[5] = {3, 3, 2, 4, 3};
+        size_t offset = 0;
+        for (GLuint a = 0; a < 5; ++a) {
+            gl.EnableVertexAttribArray(a);
+            gl.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+            offset += static_cast<size_t>(sizes[a]);
+        }
+    }
+    gl.BindVertexArray(s.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(float)), s.vertices.data(),
+                  GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(uint32_t)),
+                  s.indices.data(), GL_STREAM_DRAW);
 }
 
 void SceneRenderer::draw_sky(const SceneFrame& frame, float aspect) {
@@ -480,16 +563,30 @@ void SceneRenderer::draw_shadow_map(const SceneFrame& frame, float aspect) {
     gl.UseProgram(depth_program_);
     gl.UniformMatrix4fv(depth_view_proj_, 1, GL_FALSE, &light_view_proj_[0][0]);
     const Frustum box(light_view_proj_);
+    Stream& merged = streams_[2];
+    merged.vertices.clear();
+    merged.indices.clear();
     for (const DrawItem& item : frame.items) {
         if (!item.casts_shadow || item.grid || item.color.w < 0.999f || item.mesh.shape == MeshShape::Plane) continue;
         const GpuMesh& m = mesh_for(item);
         Vec3 c;
         float r;
         world_sphere(item.model, m.centre, m.radius, c, r);
-        if (!box.sees(c, r)) continue;
+        if (!box.sees(c, r) || lies_on_ground(item.model, m.centre, m.half)) continue;
+        if (merge) {
+            append(merged, item, m);
+            continue;
+        }
         gl.UniformMatrix4fv(depth_model_, 1, GL_FALSE, &item.model[0][0]);
         gl.BindVertexArray(m.vao);
         gl.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.shadow_draw_calls;
+    }
+    if (!merged.indices.empty()) {
+        upload(merged);
+        const glm::mat4 identity(1.0f);
+        gl.UniformMatrix4fv(depth_model_, 1, GL_FALSE, &identity[0][0]);
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(merged.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.shadow_draw_calls;
     }
     gl.BindVertexArray(0);
@@ -527,6 +624,9 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
     gl.BindTexture(GL_TEXTURE_2D, shadowed ? shadow_tex_ : 0);
     gl.ActiveTexture(GL_TEXTURE0);
     const Frustum view(view_proj);
+    // The minimap leaves out what would be under a pixel there (parts of robots, coins): the
+    // markers show those.
+    const float smallest = camera.params.orthographic ? camera.params.orthographic_size * 0.006f : 0.0f;
     // Opaque first (grouped by mesh, so a buffer stays bound), then see-through ones back to front.
     thread_local std::vector<const DrawItem*> order;
     order.clear();
@@ -536,7 +636,7 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
         Vec3 c;
         float r;
         world_sphere(i.model, m.centre, m.radius, c, r);
-        if (!view.sees(c, r)) {
+        if (r < smallest || !view.sees(c, r)) {
             ++stats_.culled;
             continue;
         }
@@ -555,18 +655,11 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
     bool blending = false;
     GLuint bound_vao = 0, bound_tex = 0;
     const GLuint ground = ground_texture();
-    for (const DrawItem* item : order) {
-        if (!blending && item->color.w < 0.999f) {
-            if (before_blend) {
-                before_blend();
-                gl.UseProgram(p.id);
-                bound_vao = bound_tex = 0;
-            }
-            before_blend = nullptr;
-            blending = true;
-            gl.Enable(GL_BLEND);
-            gl.DepthMask(GL_FALSE);
-        }
+    // Items drawn alone take their colour and glow from the uniforms over constant vertex ones.
+    gl.VertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    gl.VertexAttrib3f(4, 0.0f, 0.0f, 0.0f);
+    auto texture_of = [&](const DrawItem& i) { return i.image ? texture_for(*i.image) : texture_for(i.texture); };
+    auto draw_one = [&](const DrawItem* item) {
         const GpuMesh& m = mesh_for(*item);
         const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(item->model)));
         gl.UniformMatrix4fv(p.model, 1, GL_FALSE, &item->model[0][0]);
@@ -579,12 +672,73 @@ void SceneRenderer::draw_items(const SceneFrame& frame, const ViewCamera& camera
         const bool textured_ground = item->grid && item->texture.empty() && ground;
         gl.Uniform1f(p.grid, item->grid && !textured_ground ? 1.0f : 0.0f);
         gl.Uniform1f(p.world_uv, textured_ground ? 1.0f / 6.0f : 0.0f);
-        const GLuint tex = textured_ground ? ground : item->image ? texture_for(*item->image) : texture_for(item->texture);
+        const GLuint tex = textured_ground ? ground : texture_of(*item);
         if (tex != bound_tex) gl.BindTexture(GL_TEXTURE_2D, bound_tex = tex);
         if (m.vao != bound_vao) gl.BindVertexArray(bound_vao = m.vao);
         gl.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++stats_.draw_calls;
         stats_.triangles += static_cast<size_t>(m.count / 3);
+    };
+    auto next = order.begin();
+    if (merge) {
+        // Opaque items but the ground, one draw per texture, near to far within each.
+        Stream& merged = streams_[pass_];
+        merged.vertices.clear();
+        merged.indices.clear();
+        thread_local std::vector<Batch> batches;
+        thread_local std::vector<std::pair<GLuint, const DrawItem*>> by_texture;
+        batches.clear();
+        by_texture.clear();
+        for (auto it = order.begin(); it != first_blend; ++it)
+            if (!(*it)->grid) by_texture.emplace_back(texture_of(**it), *it);
+        std::stable_sort(by_texture.begin(), by_texture.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [tex, item] : by_texture) {
+            if (batches.empty() || batches.back().texture != tex) batches.push_back({tex, merged.indices.size(), 0});
+            const GpuMesh& m = mesh_for(*item);
+            append(merged, *item, m);
+            stats_.triangles += static_cast<size_t>(m.count / 3);
+        }
+        if (!batches.empty()) {
+            upload(merged);
+            bound_vao = merged.vao;
+            const glm::mat4 identity(1.0f);
+            const glm::mat3 identity3(1.0f);
+            gl.UniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+            gl.UniformMatrix3fv(p.normal_matrix, 1, GL_FALSE, &identity3[0][0]);
+            gl.Uniform4f(p.color, 1.0f, 1.0f, 1.0f, 1.0f);
+            gl.Uniform3f(p.emissive, 0.0f, 0.0f, 0.0f);
+            gl.Uniform2f(p.uv_offset, 0.0f, 0.0f);
+            gl.Uniform2f(p.uv_scale, 1.0f, 1.0f);
+            gl.Uniform1f(p.grid, 0.0f);
+            gl.Uniform1f(p.world_uv, 0.0f);
+            for (size_t k = 0; k < batches.size(); ++k) {
+                Batch& b = batches[k];
+                b.count = (k + 1 < batches.size() ? batches[k + 1].first : merged.indices.size()) - b.first;
+                if (b.texture != bound_tex) gl.BindTexture(GL_TEXTURE_2D, bound_tex = b.texture);
+                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(b.first * sizeof(uint32_t)));
+                ++stats_.draw_calls;
+            }
+        }
+        for (auto it = order.begin(); it != first_blend; ++it)
+            if ((*it)->grid) draw_one(*it);
+        next = first_blend;
+    }
+    for (auto it = next; it != order.end(); ++it) {
+        const DrawItem* item = *it;
+        if (!blending && item->color.w < 0.999f) {
+            if (before_blend) {
+                before_blend();
+                gl.UseProgram(p.id);
+                bound_vao = bound_tex = 0;
+            }
+            before_blend = nullptr;
+            blending = true;
+            gl.Enable(GL_BLEND);
+            gl.DepthMask(GL_FALSE);
+        }
+        draw_one(item);
     }
     gl.BindVertexArray(0);
     if (blending) {
@@ -697,7 +851,9 @@ void SceneRenderer::draw_minimap(const SceneFrame& frame, const platform::Rect& 
     gl.Enable(GL_DEPTH_TEST);
     gl.Enable(GL_CULL_FACE);
     gl.FrontFace(GL_CW);
+    pass_ = 1;
     draw_items(frame, m.camera, inset.width / inset.height, map_, false, false);
+    pass_ = 0;
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Viewport(0, 0, width, height);

@@ -52,6 +52,8 @@ public:
     bool measure_passes = false;
     /// Shadows on (default) or off.
     bool shadows = true;
+    /// Opaque items are merged into one draw per texture (default), or drawn one by one.
+    bool merge = true;
 
 private:
     struct GpuMesh {
@@ -60,6 +62,21 @@ private:
         int64_t used = 0;
         Vec3 centre{0.0f};
         float radius = 1.0f;
+        Vec3 half{0.0f};  // the mesh's box about `centre`
+        // Kept to merge the mesh into a pass's batches: 8 floats a vertex (position, normal, uv).
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;
+    };
+    /// One pass's merged geometry in world space, rebuilt every frame: on a software renderer
+    /// each draw call costs far more than moving its few hundred vertices on the CPU.
+    struct Stream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<float> vertices;  // kStreamFloats a vertex
+        std::vector<uint32_t> indices;
+    };
+    struct Batch {
+        GLuint texture = 0;
+        size_t first = 0, count = 0;  // indices
     };
     struct MeshKeyHash {
         size_t operator()(const MeshKey& k) const {
@@ -84,6 +101,9 @@ private:
     void draw_items(const SceneFrame& frame, const ViewCamera& camera, float aspect, const Program& p,
                     bool fog, bool shadowed, std::function<void()> before_blend = nullptr);
     void draw_billboards(const SceneFrame& frame, float aspect);
+    /// Adds the item's mesh to `s` placed in the world, with its colour, glow and texture placement.
+    void append(Stream& s, const DrawItem& item, const GpuMesh& m);
+    void upload(Stream& s);
     void draw_hit_flash(const SceneFrame& frame, int width, int height);
 
     std::filesystem::path textures_dir_;
@@ -98,6 +118,8 @@ private:
     glm::mat4 light_view_proj_{1.0f};
     bool shadow_ready_ = false;
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
+    Stream streams_[3];  // the view, the minimap, the shadow map
+    int pass_ = 0;       // which stream draw_items fills
     std::map<std::string, GlTexture> textures_;
     std::unordered_map<const ModelImage*, GlTexture> model_textures_;
     GlTexture ground_;

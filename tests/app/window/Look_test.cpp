@@ -173,6 +173,42 @@ TEST_F(LookTest, TheSunsShadowDarkensTheGroundUnderAnObject) {
     EXPECT_GT(renderer_.stats().shadow_draw_calls, 0);
 }
 
+// The first player robot as shipped, converting into its car: its outline (whatever differs
+// from the empty stand) at the start, the middle and the end of the clip differs.
+TEST_F(LookTest, TheShippedRobotsOutlineChangesThroughItsCarConversion) {
+    ModelCache shipped(std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "assets" / "models");
+    if (!shipped.get("robot_1")) GTEST_SKIP() << "models not shipped";
+    view_.models = &shipped;
+    renderer_.shadows = false;  // the outline of the robot alone
+    camera_at({-6, 2.0f, 3}, {0, 1.0f, 0});
+    const auto empty = draw();
+    SceneObject robot = world().create_object("Robot");
+    robot.add_component<Renderer>()->shape = RenderShape::Capsule;
+    robot.add_component<ModelView>()->model = "robot_1";
+    robot.get_component<ModelView>()->clip = "robot_to_car";
+    AnimatorController c;
+    AnimLayer layer;
+    layer.states.push_back({"Convert", 2.0f, false, {}});
+    c.layers.push_back(layer);
+    auto* anim = robot.add_component<Animator>();
+    ASSERT_TRUE(anim->set_controller(std::move(c)));
+    std::vector<std::vector<bool>> masks;
+    for (float t : {0.0f, 0.5f, 1.0f}) {
+        anim->play("Convert", 0, t);
+        const auto px = draw();
+        std::vector<bool> m(px.size() / 4);
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = std::abs(px[i * 4] - empty[i * 4]) + std::abs(px[i * 4 + 1] - empty[i * 4 + 1]) +
+                       std::abs(px[i * 4 + 2] - empty[i * 4 + 2]) > 30;
+        masks.push_back(std::move(m));
+        EXPECT_GT(count(masks.back()), 1500) << "the robot at " << t << " is not on screen";
+    }
+    const int smallest = std::min({count(masks[0]), count(masks[1]), count(masks[2])});
+    EXPECT_GT(differing(masks[0], masks[2]), smallest / 4) << "the car looks like the robot";
+    EXPECT_GT(differing(masks[0], masks[1]), smallest / 10) << "halfway looks like the start";
+    EXPECT_GT(differing(masks[1], masks[2]), smallest / 10) << "halfway looks like the end";
+}
+
 class LookOnEsTest : public LookTest {
 protected:
     bool es() const override { return true; }

@@ -169,4 +169,39 @@ TEST(ShippedModels, EveryModelLoadsAndRobotsHaveThePartsAndClipsTheirRigsDrive) 
     }
 }
 
+// Wheels a walking robot wears on its shoulders stay still; folded into its car (or on a
+// traffic car) the same wheels roll.
+TEST(ShippedModels, WheelsRollOnlyInTheFormsThatStandOnThem) {
+    const std::filesystem::path dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "assets" / "models";
+    struct Case {
+        const char* model;
+        const char* clip;  // "" the rest pose
+        bool rolls;
+    };
+    const Case cases[] = {
+        {"robot_1", "robot_pose", false}, {"robot_1", "Walk", false}, {"robot_1", "car_pose", true},
+        {"robot_3", "Run", false},        {"robot_3", "flying_car_pose", true}, {"traffic_car", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.clip);
+        std::string error;
+        const auto model = load_model_file(dir / (std::string(c.model) + ".glb"), c.model, error);
+        if (!model) GTEST_SKIP() << "models not shipped: " << error;
+        const ModelClip* clip = *c.clip ? model->clip(c.clip) : nullptr;
+        ASSERT_TRUE(clip || !*c.clip);
+        const float t = clip ? clip->clip.duration * 0.3f : 0.0f;
+        std::vector<glm::mat4> still, turned;
+        model->pose(clip, t, 0.0f, still);
+        model->pose(clip, t, 0.7f, turned);
+        EXPECT_EQ(model->rolls_on_wheels(still), c.rolls);
+        int moved = 0;
+        for (size_t i = 0; i < model->nodes.size(); ++i)
+            if (model->nodes[i].wheel) moved += glm::length(Vec3(still[i][1] - turned[i][1])) > 1e-3f;
+        if (c.rolls)
+            EXPECT_GE(moved, 2);
+        else
+            EXPECT_EQ(moved, 0);
+    }
+}
+
 }  // namespace

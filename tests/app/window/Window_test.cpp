@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/window/SceneRenderer.h"
 #include "app/window/WindowSession.h"
 #include "platform/adsdk/AdSdkA.h"
 #include "platform/app/App.h"
@@ -158,6 +159,44 @@ TEST_F(WindowTest, TheLevelIsDrawnWithItsHudText) {
     if (s.audio_open()) {
         EXPECT_FALSE(log_.contains(LogLevel::Warning, "sound:"));
     }
+}
+
+// The level as shipped: the sun's shadow map darkens the ground beside the player's feet.
+TEST_F(WindowTest, TheSunsShadowDarkensTheGroundUnderThePlayerInTheLevel) {
+    ASSERT_TRUE(open(options()));
+    WindowSession& s = session();
+    until_play(s);
+    const SceneObject player = s.world().find_with_tag("Player");
+    ASSERT_TRUE(player);
+    auto picture = [&](bool shadows) {
+        s.scene_renderer().shadows = shadows;
+        s.capture_next_frame();
+        EXPECT_TRUE(s.frame());
+        return s.captured() ? *s.captured() : Pixels{};
+    };
+    const Pixels plain = picture(false), shadowed = picture(true);
+    ASSERT_EQ(shadowed.width, 1280);
+    // Ground points within 3 m of the player's feet, where they show on screen.
+    const SceneFrame& f = s.scene_frame();
+    const glm::mat4 view_proj = f.camera.projection(1280.0f / 720.0f) * f.camera.view();
+    const Vec3 feet = player.position();
+    int seen = 0, darker = 0;
+    for (float dx = -3.0f; dx <= 3.0f; dx += 0.25f)
+        for (float dz = -3.0f; dz <= 3.0f; dz += 0.25f) {
+            const Vec4 c = view_proj * Vec4(feet.x + dx, feet.y + 0.02f, feet.z + dz, 1.0f);
+            if (c.w <= 0.0f) continue;
+            const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * 1280.0f);
+            const int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * 720.0f);
+            if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+            const size_t i = (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4;
+            const int a = plain.rgba[i] + plain.rgba[i + 1] + plain.rgba[i + 2];
+            const int b = shadowed.rgba[i] + shadowed.rgba[i + 1] + shadowed.rgba[i + 2];
+            ++seen;
+            darker += b < a * 0.8;
+        }
+    ASSERT_GT(seen, 200) << "the player's surroundings are not on screen";
+    EXPECT_GT(darker, 15) << "no shadow on the ground around the player";
+    EXPECT_GT(s.scene_renderer().stats().shadow_draw_calls, 0);
 }
 
 TEST_F(WindowTest, ARuntimeSpriteIsDrawnAsItsPicture) {
