@@ -180,6 +180,7 @@ TEMPLATE_RULES = [
     (re.compile(r"TrafficVan"), on_box_bottom("traffic_van")),
     (re.compile(r"Pedestrian(\d+)"), lambda o, m: view(PEOPLE[(int(m.group(1)) - 1) % len(PEOPLE)])),
     (re.compile(r"CarWreck"), on_box_bottom("car_wreck")),
+    (re.compile(r"RobotRagdoll"), on_box_bottom("enemy_robot")),  # a blasted robot stays in sight
     (re.compile(r"(?i).*bike.*"), on_box_bottom("traffic_bike")),
     (re.compile(CREATURE.pattern + r".*"), creature),
 ]
