@@ -511,7 +511,9 @@ void SceneBuilder::apply_fields() {
         const TypeInfo* t = c->type();
         for (auto& [key, value] : p.fields->items()) {
             // Named only for an error: most fields load cleanly.
-            auto where = [&] { return std::string(t->name) + "." + key; };
+            // (a copy of the name: clang 14 cannot capture a structured binding)
+            const std::string& name = key;
+            auto where = [&] { return std::string(t->name) + "." + name; };
             const FieldInfo* f = t->find_field(key);
             if (!f) {
                 error(*p.ctx, p.object_path, where(), "unknown field");
