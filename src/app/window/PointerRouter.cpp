@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/TouchButton.h"
+#include "platform/vehicle/VehiclePedal.h"
 #include "platform/input/TouchJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
@@ -27,6 +28,7 @@ void move_slider(platform::Slider& s, const Rect& r, float x) {
 void let_go(platform::SceneObject o) {
     if (auto* b = o.get_component<platform::Button>()) b->pointer_up();
     if (auto* b = o.get_component<platform::TouchButton>()) b->release();
+    if (auto* p = o.get_component<platform::VehiclePedal>()) p->release();
     if (auto* j = o.get_component<platform::TouchJoystick>()) j->release_stick();
 }
 
@@ -52,6 +54,7 @@ bool PointerRouter::down(const UiFrame& frame, int64_t id, float x, float y) {
             break;
         case UiKind::TouchButton:
             if (auto* b = hit->object.get_component<platform::TouchButton>()) b->press();
+            else if (auto* p = hit->object.get_component<platform::VehiclePedal>()) p->press();
             break;
         default: break;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
+#include "platform/vehicle/VehiclePedal.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -177,12 +178,26 @@ struct Builder {
         touch_buttons.push_back(e);
     }
 
+    // A car's on-screen pedal is held like a touch button: pressed while a finger is on it.
+    void pedal(SceneObject o, const platform::VehiclePedal& p) {
+        UiElement e;
+        e.kind = UiKind::TouchButton;
+        e.object = o;
+        e.text = platform::pedal_role_name(p.role);
+        e.font_px = px(18);
+        e.align = TextAnchor::MiddleCenter;
+        e.interactive = true;
+        e.color = p.is_pressed() ? Vec4(1.0f, 1.0f, 1.0f, 0.6f) : Vec4(0.92f, 0.94f, 1.0f, 0.35f);
+        touch_buttons.push_back(e);
+    }
+
     /// One object of a panel: a widget, touch control, or a group whose children are visited.
     void visit(SceneObject o, const PanelPlacement& pl) {
         if (!o.active_in_hierarchy()) return;
         auto live = [](const platform::Behaviour* b) { return b && b->is_active_and_enabled(); };
         if (auto* j = o.get_component<platform::TouchJoystick>(); live(j)) return touch_joystick(o, *j);
         if (auto* tb = o.get_component<platform::TouchButton>(); live(tb)) return touch_button(o, *tb);
+        if (auto* vp = o.get_component<platform::VehiclePedal>(); live(vp)) return pedal(o, *vp);
         if (auto* b = o.get_component<platform::Button>()) return button_widget(o, *b, pl.buttons, pl.modal);
         if (auto* sl = o.get_component<platform::Slider>()) {
             if (live(sl)) slider_widget(o, *sl, pl.widgets);

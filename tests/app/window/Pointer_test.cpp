@@ -8,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchJoystick.h"
+#include "platform/vehicle/VehiclePedal.h"
 #include "support/WorldFixture.h"
 
 using namespace platform;
@@ -44,7 +45,10 @@ protected:
               "on_press": [{"target": "Probe", "component": "PointerProbe", "op": "Say", "arg": "press"}],
               "on_release": [{"target": "Probe", "component": "PointerProbe", "op": "Say", "arg": "release"}],
               "on_click": [{"target": "Probe", "component": "PointerProbe", "op": "Say", "arg": "click"}]}}]},
-            {"name": "Stick", "components": [{"type": "TouchJoystick"}]}]}]}]})");
+            {"name": "Stick", "components": [{"type": "TouchJoystick"}]}]},
+          {"name": "VehicleCanvas", "children": [
+            {"name": "Gas", "components": [{"type": "VehiclePedal", "fields": {"role": "Gas"}}]},
+            {"name": "Brake", "components": [{"type": "VehiclePedal", "fields": {"role": "Brake"}}]}]}]}]})");
         EXPECT_TRUE(scene_manager().load_now("Hud"));
         screen = build_ui(world(), 1280, 720, estimate_text);
     }
@@ -107,6 +111,33 @@ TEST_F(Pointers, PressAndReleaseReachTheirActionsOnceEachWhereverThePointerLetsG
     EXPECT_FLOAT_EQ(joystick->stick().y, 0.0f);
     EXPECT_FALSE(router.down(screen, 3, away.x, away.y)) << "a press on the view is the game's";
     EXPECT_TRUE(router.up(screen, world(), 3, away.x, away.y));
+}
+
+// The car's pedals are on screen and held like touch buttons: pressed while a finger is on one,
+// let go when it lifts or the window loses focus; a hidden pedal is not drawn.
+TEST_F(Pointers, ThePedalsAreHeldWhileAFingerIsOnThem) {
+    auto* gas = world().find_path("Canvas/VehicleCanvas/Gas").get_component<VehiclePedal>();
+    auto* brake = world().find_path("Canvas/VehicleCanvas/Brake").get_component<VehiclePedal>();
+    const Vec2 g = centre("Canvas/VehicleCanvas/Gas");
+    const Vec2 b = centre("Canvas/VehicleCanvas/Brake");
+    const UiElement* shown = element_of(screen, world().find_path("Canvas/VehicleCanvas/Gas"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, "Gas");
+
+    EXPECT_TRUE(router.down(screen, 4, g.x, g.y));
+    EXPECT_TRUE(gas->is_pressed());
+    EXPECT_FALSE(brake->is_pressed());
+    EXPECT_TRUE(router.down(screen, 5, b.x, b.y));  // both at once: two fingers
+    EXPECT_TRUE(brake->is_pressed());
+    router.up(screen, world(), 4, g.x, g.y);
+    EXPECT_FALSE(gas->is_pressed());
+    EXPECT_TRUE(brake->is_pressed());
+    router.release_all();  // the window lost focus
+    EXPECT_FALSE(brake->is_pressed());
+
+    world().find_path("Canvas/VehicleCanvas/Gas").set_active(false);
+    const UiFrame hidden = build_ui(world(), 1280, 720, estimate_text);
+    EXPECT_EQ(element_of(hidden, world().find_path("Canvas/VehicleCanvas/Gas")), nullptr);
 }
 
 }  // namespace
