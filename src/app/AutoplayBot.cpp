@@ -19,6 +19,7 @@
 #include "platform/weapons/WeaponLauncher.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficDriver.h"
+#include "platform/vehicle/VehiclePedal.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "player/CarController.h"
@@ -99,12 +100,13 @@ bool tap_button_calling(SceneObject root, std::string_view op) {
 // button, taps). They press where the controls are drawn, through the window's pointer handling.
 struct AutoplayBot::Fingers {
     static constexpr int64_t kStick = 1, kFire = 2, kTap = 3, kKey = 4;
+    static constexpr int64_t kPedal = 5;  // one finger per pedal role: 5..8
 
     World& world;
     int width, height;
     frontend::PointerRouter router;
     frontend::UiFrame screen;
-    Vec2 at[5] = {};  // where each finger is (by its id)
+    Vec2 at[9] = {};  // where each finger is (by its id)
 
     static Vec2 centre(const frontend::UiElement& e) {
         return {e.rect.x + e.rect.width * 0.5f, e.rect.y + e.rect.height * 0.5f};
@@ -143,6 +145,8 @@ struct AutoplayBot::Fingers {
                 j = &e;
                 break;
             }
+        // The car hides the stick and shows its pedals instead.
+        pedals(j ? 0.0f : h, j ? 0.0f : v);
         if (!j || (h == 0.0f && v == 0.0f)) {
             lift(kStick);
             return;
@@ -198,6 +202,28 @@ struct AutoplayBot::Fingers {
         return false;
     }
 
+    /// Holds the drawn pedals that push the car by (h, v): gas or brake, left or right.
+    void pedals(float h, float v) {
+        constexpr float kDead = 0.3f;
+        hold_pedal(PedalRole::Gas, v > kDead);
+        hold_pedal(PedalRole::Brake, v < -kDead);
+        hold_pedal(PedalRole::Left, h < -kDead);
+        hold_pedal(PedalRole::Right, h > kDead);
+    }
+
+    void hold_pedal(PedalRole role, bool held) {
+        const int64_t finger = kPedal + static_cast<int64_t>(role);
+        if (!held) return lift(finger);
+        if (router.is_down(finger)) return;
+        for (const frontend::UiElement& e : screen.elements) {
+            const auto* p = e.object.get_component<VehiclePedal>();
+            if (e.kind != frontend::UiKind::TouchButton || !p || p->role != role) continue;
+            at[finger] = centre(e);
+            router.down(screen, finger, at[finger].x, at[finger].y);
+            return;
+        }
+    }
+
     void lift(int64_t finger) {
         if (router.is_down(finger)) router.up(screen, world, finger, at[finger].x, at[finger].y);
     }
@@ -206,6 +232,7 @@ struct AutoplayBot::Fingers {
         lift(kStick);
         lift(kFire);
         lift(kKey);
+        pedals(0.0f, 0.0f);
     }
 };
 
@@ -447,7 +474,14 @@ void AutoplayBot::watch_forms(double now_s) {
     const int i = static_cast<int>(f);
     if (last_watch_s_ >= 0.0 && now_s > last_watch_s_) form_s_[i] += now_s - last_watch_s_;
     last_watch_s_ = now_s;
-    if (const SceneObject b = body()) form_top_[i] = std::max(form_top_[i], b.position().y);
+    const SceneObject b = body();
+    if (!b) return;
+    const Vec3 at = b.position();
+    form_top_[i] = std::max(form_top_[i], at.y);
+    // A new body (a form switch) starts where it appears.
+    if (b == last_body_) form_travel_[i] += glm::length(flat(at - last_body_at_));
+    last_body_ = b;
+    last_body_at_ = at;
 }
 
 void AutoplayBot::next_leg(Trip t, double now_s) {

@@ -68,6 +68,8 @@ public:
     double form_seconds(BotForm f) const { return form_s_[static_cast<int>(f)]; }
     /// The highest the player's body has been in a form, in units (-inf when never seen in it).
     float form_top(BotForm f) const { return form_top_[static_cast<int>(f)]; }
+    /// How far the player's body went across the ground in a form, in units.
+    float form_travel(BotForm f) const { return form_travel_[static_cast<int>(f)]; }
     /// "robot 80% car 5% ...": the share of the watched time in each form seen.
     std::string form_shares() const;
 
@@ -122,6 +124,9 @@ private:
     bool seen_form_ = false;
     double form_s_[kBotForms] = {};
     float form_top_[kBotForms];
+    float form_travel_[kBotForms] = {};
+    platform::SceneObject last_body_;
+    platform::Vec3 last_body_at_{0.0f};
 };
 
 }  // namespace app

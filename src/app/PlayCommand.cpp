@@ -218,6 +218,7 @@ int run_play(const PlayOptions& o, std::ostream& out, std::ostream& err, PlayRep
     for (int f = 0; f < kBotForms; ++f) {
         r.form_s[f] = bot.form_seconds(static_cast<BotForm>(f));
         r.form_top[f] = bot.form_top(static_cast<BotForm>(f));
+        r.form_travel[f] = bot.form_travel(static_cast<BotForm>(f));
     }
     r.frames = run->frames();
     r.simulated_s = run->simulated_s();

@@ -36,6 +36,7 @@ struct PlayReport {
     std::string forms;  // the bot's share of the time in each form ("robot 80%, car 10%")
     double form_s[kBotForms] = {};  // game seconds in each form (by BotForm)
     float form_top[kBotForms] = {};  // the highest the player's body was in each form
+    float form_travel[kBotForms] = {};  // how far it went across the ground in each form
     int64_t frames = 0;
     double simulated_s = 0.0;
     double wall_s = 0.0;

@@ -236,13 +236,14 @@ TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
         BotForm form;
         double min_s;   // game seconds in the form
         float min_top;  // the highest its body went
+        float min_travel;  // how far it went across the ground (touch: the car's pedals)
     };
-    const Case cases[] = {{3, false, BotForm::Car, 4.0, 0.0f},
-                          {3, false, BotForm::FlyingCar, 4.0, 5.0f},
-                          {3, true, BotForm::Car, 4.0, 0.0f},
-                          {3, true, BotForm::FlyingCar, 4.0, 5.0f},
-                          {5, false, BotForm::Lion, 6.0, 0.0f},
-                          {6, true, BotForm::Ship, 6.0, 0.0f}};
+    const Case cases[] = {{3, false, BotForm::Car, 4.0, 0.0f, 10.0f},
+                          {3, false, BotForm::FlyingCar, 4.0, 5.0f, 10.0f},
+                          {3, true, BotForm::Car, 4.0, 0.0f, 10.0f},
+                          {3, true, BotForm::FlyingCar, 4.0, 5.0f, 10.0f},
+                          {5, false, BotForm::Lion, 6.0, 0.0f, 0.0f},
+                          {6, true, BotForm::Ship, 6.0, 0.0f, 0.0f}};
     platform::Log::set_stderr(false);
     for (const auto& [mode, touch] : {std::pair{3, false}, {3, true}, {5, false}, {6, true}}) {
         PlayOptions o;
@@ -263,6 +264,7 @@ TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
             const int f = static_cast<int>(c.form);
             EXPECT_GE(r.form_s[f], c.min_s) << what << ", " << bot_form_name(c.form);
             EXPECT_GE(r.form_top[f], c.min_top) << what << ", " << bot_form_name(c.form);
+            EXPECT_GE(r.form_travel[f], c.min_travel) << what << ", " << bot_form_name(c.form);
         }
     }
     platform::Log::set_stderr(true);
