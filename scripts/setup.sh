@@ -13,7 +13,7 @@ PACKAGES=(
   libtinygltf-dev            # the window's models (glTF 2.0 .glb)
   xvfb xauth libgl1-mesa-dri
   dpkg-dev
-  python3                    # the asset, contract and navmesh-bake checks of the suite
+  python3                    # the asset and contract checks of the suite, the generators
   clang libclang-rt-14-dev   # the fuzz preset (scripts/fuzz.sh): clang 14 with libFuzzer
 )
 
