@@ -191,6 +191,16 @@ int main(int argc, char** argv) {
     const int frames = minutes * 60 * 60;
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    // Where each frame went, to name the cause of the worst: the test's own spawns and shots,
+    // then the world's step.
+    struct Phases {
+        double spawn = 0.0, shots = 0.0, step = 0.0;
+    };
+    std::vector<Phases> phase_ms;
+    phase_ms.reserve(static_cast<size_t>(frames));
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     std::vector<long> minute_kib;
     long shots_min = shots, shots_max = 0;
     const auto t_start = Clock::now();
@@ -202,9 +212,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "load_test: the enemies could not be made\n");
             return 2;
         }
+        Phases ph;
+        ph.spawn = since(t0);
+        const auto t1 = Clock::now();
         top_up();
+        ph.shots = since(t1);
+        const auto t2 = Clock::now();
         run->step();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ph.step = since(t2);
+        phase_ms.push_back(ph);
+        ms.push_back(since(t0));
         if (frame > 60 && frame < frames - 60) {
             shots_min = std::min<long>(shots_min, static_cast<long>(flying.size()));
             shots_max = std::max<long>(shots_max, static_cast<long>(flying.size()));
@@ -249,9 +266,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::partial_sort(order.begin(), order.begin() + std::min<size_t>(5, order.size()), order.end(),
                       [&](int a, int b) { return ms[a] > ms[b]; });
-    std::printf("worst      ");
-    for (size_t i = 0; i < std::min<size_t>(5, order.size()); ++i)
-        std::printf("frame %d %.1f ms%s", order[i], ms[order[i]], i + 1 < 5 ? ", " : "\n");
+    for (size_t i = 0; i < std::min<size_t>(5, order.size()); ++i) {
+        const Phases& ph = phase_ms[static_cast<size_t>(order[i])];
+        std::printf("worst      frame %d %.1f ms (spawns %.1f, shots %.1f, step %.1f)\n", order[i],
+                    ms[order[i]], ph.spawn, ph.shots, ph.step);
+    }
     std::printf("memory     after minute 1 %ld KiB, after the last %ld KiB (%+.1f%%)\n", first_kib,
                 last_kib, growth);
     std::printf("level      %s at %.1f s of game time (%s); standing enemies alive %d\n",

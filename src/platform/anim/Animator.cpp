@@ -273,6 +273,7 @@ void Animator::move(size_t layer, double clip_s) {
     if (!s.loop) {
         if (l.time_s >= length - kEndSlack_s) {
             l.time_s = length;
+            newly_finished_ = newly_finished_ || !l.finished;
             l.finished = true;
         }
         return;
@@ -284,6 +285,7 @@ void Animator::move(size_t layer, double clip_s) {
             l.time_s = std::max(0.0, l.time_s - passes * length);
             if (l.time_s >= length) l.time_s = 0.0;
             l.loops = static_cast<int>(std::min<double>(l.loops + passes, 1e9));
+            newly_finished_ = newly_finished_ || !l.finished;
             l.finished = true;
         }
         return;
@@ -294,6 +296,7 @@ void Animator::move(size_t layer, double clip_s) {
         l.time_s = std::max(0.0, l.time_s - length);
         l.next_event = 0;
         if (l.loops < 1000000000) ++l.loops;
+        newly_finished_ = newly_finished_ || !l.finished;
         l.finished = true;
     }
 }
@@ -306,7 +309,14 @@ void Animator::advance(float dt_s) {
     const std::shared_ptr<const AnimatorController> setup = controller_;
     const size_t layer_n = layers_.size();
 
-    for (size_t li = 0; li < layer_n; ++li) evaluate_transitions(li);
+    // Transitions read only the states, the parameters and the finished flags: while none of
+    // them changed since a pass that fired nothing, another pass would fire nothing either.
+    if (changes_ != settled_at_ || newly_finished_) {
+        const uint64_t before = changes_;
+        newly_finished_ = false;
+        for (size_t li = 0; li < layer_n; ++li) evaluate_transitions(li);
+        if (changes_ == before) settled_at_ = changes_;
+    }
     const uint64_t changes = changes_;
 
     double remaining = double(dt_s) * double(speed());
@@ -334,6 +344,7 @@ void Animator::advance(float dt_s) {
             l.time_s = 0.0;
             l.next_event = 0;
             ++l.loops;
+            newly_finished_ = newly_finished_ || !l.finished;
             l.finished = true;
         }
         const AnimEvent& ev = s.events[l.next_event++];

@@ -121,6 +121,9 @@ private:
     std::vector<char> params_;  // bool values by parameter index
     std::vector<LayerState> layers_;
     uint64_t changes_ = 0;  // counts state changes, parameter changes and new setups
+    // No transition can fire while changes_ stays at this and no clip has newly finished.
+    uint64_t settled_at_ = ~uint64_t(0);
+    bool newly_finished_ = false;
     bool was_disabled_ = false;
     mutable std::vector<std::string> warned_;
 

@@ -189,6 +189,7 @@ Rigidbody* PhysicsBackend::body_of(const ColliderEntry& e) {
 void PhysicsBackend::flush_pending() {
     if (flushing_ || (pending_bodies_.empty() && pending_colliders_.empty())) return;
     flushing_ = true;
+    const size_t units_before = units_.size();
     while (!pending_bodies_.empty() || !pending_colliders_.empty()) {
         std::vector<Rigidbody*> bodies;
         bodies.swap(pending_bodies_);
@@ -212,8 +213,13 @@ void PhysicsBackend::flush_pending() {
         if (u->shape_dirty) rebuild_body(*u);
     flushing_ = false;
     // A scene load adds thousands of colliders at once; the tree Bullet grows one insert at a
-    // time answers queries far slower than one built top-down.
-    if (units_.size() >= units_at_last_rebuild_ * 2 && units_.size() >= 1024) {
+    // time answers queries far slower than one built top-down. Only a flush that brought at
+    // least half the colliders is such a load: colliders arriving in waves, a hundred a frame,
+    // are left to Bullet's own upkeep, since rebuilding a tree of thousands costs tens of
+    // milliseconds in the middle of play.
+    const size_t added = units_.size() > units_before ? units_.size() - units_before : 0;
+    if (units_.size() >= units_at_last_rebuild_ * 2 && units_.size() >= 1024 &&
+        added * 2 >= units_.size()) {
         broadphase_->optimize();
         units_at_last_rebuild_ = units_.size();
     }

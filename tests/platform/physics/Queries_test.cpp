@@ -251,4 +251,40 @@ TEST_F(Queries, BadQueriesFindNothingAndSaySo) {
     EXPECT_EQ(log_.count(LogLevel::Error), 3);
 }
 
+TEST_F(Queries, RaysFindCollidersWhetherTheyArriveInWavesOrAtOnce) {
+    // 1,200 colliders in waves of 100 a frame (enemies arriving), then 1,600 more in one frame
+    // (a level loading): the broadphase keeps or rebuilds its tree, and every ray answers the
+    // same.
+    auto add = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i)
+            sphere("S" + std::to_string(i), Vec3(2.0f * float(i % 60), 0.0f, 2.0f * float(i / 60)),
+                   0.5f, i % 2 ? enemy : 0);
+    };
+    auto check = [&](int count) {
+        for (int i = 0; i < count; i += 37) {
+            const Vec3 above(2.0f * float(i % 60), 10.0f, 2.0f * float(i / 60));
+            RaycastHit hit;
+            ASSERT_TRUE(physics().raycast(above, Vec3(0, -1, 0), 20.0f, Layers::kAll, hit)) << i;
+            EXPECT_EQ(hit.object.name(), "S" + std::to_string(i));
+            EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+            // Masked to the other layer, the ray passes through to nothing below.
+            const uint32_t other = i % 2 ? 1u : 1u << enemy;
+            EXPECT_FALSE(physics().raycast(above, Vec3(0, -1, 0), 20.0f, other, hit)) << i;
+            // A line along the row stops at the next sphere on its layers.
+            const Vec3 side = above - Vec3(1.0f, 10.0f, 0.0f);
+            EXPECT_EQ(physics().linecast(side, side + Vec3(0.9f, 0, 0), hit, Layers::kAll),
+                      true) << i;
+        }
+    };
+    for (int wave = 0; wave < 12; ++wave) {
+        add(wave * 100, 100);
+        frames(1);
+    }
+    check(1200);
+    add(1200, 1600);
+    frames(1);
+    check(2800);
+    EXPECT_EQ(physics().collider_count(), 2800u);
+}
+
 }  // namespace
