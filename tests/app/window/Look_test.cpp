@@ -75,6 +75,21 @@ protected:
         cam.add_component<Camera>();
         camera_ = cam;
     }
+    /// A robot showing `model` posed by its car conversion ("robot_to_car"), played by a 2 s
+    /// "Convert" state as the rigs do; its animator, or null when the setup is refused.
+    Animator* converting_robot(const char* model) {
+        SceneObject robot = world().create_object("Robot");
+        robot.add_component<Renderer>()->shape = RenderShape::Capsule;
+        auto* view = robot.add_component<ModelView>();
+        view->model = model;
+        view->clip = "robot_to_car";
+        AnimatorController c;
+        AnimLayer layer;
+        layer.states.push_back({"Convert", 2.0f, false, {}});
+        c.layers.push_back(layer);
+        auto* anim = robot.add_component<Animator>();
+        return anim->set_controller(std::move(c)) ? anim : nullptr;
+    }
     /// Draws the view and reads it back (rows bottom to top, RGBA).
     std::vector<uint8_t> draw() {
         view_.build(world(), frame_);
@@ -129,16 +144,8 @@ int differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 TEST_F(LookTest, TheSilhouetteAtTheClipsStartMiddleAndEndDiffer) {
     ASSERT_TRUE(testing_support::write_test_robot(temp_.path() / "models" / "test_robot.glb"));
     camera_at({0, 1.5f, -7}, {0.8f, 1.2f, 0});
-    SceneObject robot = world().create_object("Robot");
-    robot.add_component<Renderer>()->shape = RenderShape::Capsule;
-    robot.add_component<ModelView>()->model = "test_robot";
-    robot.get_component<ModelView>()->clip = "robot_to_car";
-    AnimatorController c;
-    AnimLayer layer;
-    layer.states.push_back({"Convert", 2.0f, false, {}});
-    c.layers.push_back(layer);
-    auto* anim = robot.add_component<Animator>();
-    ASSERT_TRUE(anim->set_controller(std::move(c)));
+    Animator* anim = converting_robot("test_robot");
+    ASSERT_NE(anim, nullptr);
 
     std::vector<std::vector<bool>> masks;
     for (float t : {0.0f, 0.5f, 1.0f}) {
@@ -182,16 +189,8 @@ TEST_F(LookTest, TheShippedRobotsOutlineChangesThroughItsCarConversion) {
     renderer_.shadows = false;  // the outline of the robot alone
     camera_at({-6, 2.0f, 3}, {0, 1.0f, 0});
     const auto empty = draw();
-    SceneObject robot = world().create_object("Robot");
-    robot.add_component<Renderer>()->shape = RenderShape::Capsule;
-    robot.add_component<ModelView>()->model = "robot_1";
-    robot.get_component<ModelView>()->clip = "robot_to_car";
-    AnimatorController c;
-    AnimLayer layer;
-    layer.states.push_back({"Convert", 2.0f, false, {}});
-    c.layers.push_back(layer);
-    auto* anim = robot.add_component<Animator>();
-    ASSERT_TRUE(anim->set_controller(std::move(c)));
+    Animator* anim = converting_robot("robot_1");
+    ASSERT_NE(anim, nullptr);
     std::vector<std::vector<bool>> masks;
     for (float t : {0.0f, 0.5f, 1.0f}) {
         anim->play("Convert", 0, t);
