@@ -20,6 +20,9 @@ namespace {
 constexpr float kTouchSlop = 1e-4f;
 // Rays "of unlimited length" stop here: far beyond any level, still fine for float maths.
 constexpr float kMaxRay = 1.0e6f;
+// How far behind its origin a ray starts in Bullet (see raycast).
+constexpr float kRaySkin = 0.05f;
+constexpr float kRayTolerance = 0.002f;
 
 /// True when two convex shapes touch (GJK; penetration counts).
 bool convex_touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
@@ -112,6 +115,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return proxy_passes(p, mask, triggers) && unit_of(p);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        // Met in the skin behind the ray's origin: the origin is inside (or on) that shape.
+        if (r.m_hitFraction < min_fraction) return m_closestHitFraction;
         const auto* u = static_cast<const Unit*>(r.m_collisionObject->getUserPointer());
         const int child =
             u && u->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -128,6 +133,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsBackend& backend;
     uint32_t mask;
     bool triggers;
+    btScalar min_fraction = 0.0f;
     ColliderEntry* entry = nullptr;
     btVector3 normal{0.0f, 0.0f, 0.0f};
 };
@@ -386,14 +392,23 @@ bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float ma
     sync(SyncLevel::Hot, mask);
     const Vec3 dir = direction / len;
     const float reach = std::min(max_distance, kMaxRay);
-    const btVector3 from = bt(origin);
+    // Bullet's ray test misses a convex shape when the ray starts a hair outside it (up to about
+    // a centimetre for a box, inside its margin): it takes the start as touching and reports
+    // nothing. A shot whose frame step ended just short of an enemy then flew through it on the
+    // next step, every time the same when neither moved. So the ray starts a skin behind the
+    // origin, and what it meets within that skin is passed over, as a shape holding the origin.
+    const float cast = reach + kRaySkin;
+    const btVector3 from = bt(origin - dir * kRaySkin);
     const btVector3 to = bt(origin + dir * reach);
     RayCallback cb(*this, mask, hits_triggers(triggers));
+    // Bullet's hit points are good to about a millimetre: a surface that far behind the origin is
+    // still the one the ray starts on.
+    cb.min_fraction = (kRaySkin - kRayTolerance) / cast;
     world_->rayTest(from, to, cb);
     if (!cb.entry) return false;
-    const float f = cb.m_closestHitFraction;
-    hit.point = origin + dir * (reach * f);
-    hit.distance = reach * f;
+    const float d = std::max(0.0f, cast * cb.m_closestHitFraction - kRaySkin);
+    hit.point = origin + dir * d;
+    hit.distance = d;
     const btScalar n2 = cb.normal.length2();
     hit.normal = n2 > 0.0f ? gl(cb.normal / std::sqrt(n2)) : -dir;
     hit.collider = cb.entry->collider;

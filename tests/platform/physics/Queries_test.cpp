@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsKit.h"
@@ -178,6 +180,58 @@ TEST_F(Queries, RaysAndLinesReportTheNearestHit) {
     ASSERT_TRUE(physics().linecast(Vec3(10.0f, 0.0f, 0.0f), Vec3(0.0f), 1u << enemy, hit));
     EXPECT_EQ(hit.object.name(), "Back");
     EXPECT_NEAR(hit.normal.x, 1.0f, 1e-3f) << "from the far side the normal faces +x";
+}
+
+TEST_F(Queries, RaysStartingAHairOutsideAShapeStillHitIt) {
+    // A shot moves in steps of a frame; a step that ends a millimetre short of an enemy starts the
+    // next one there. Bullet's own ray test misses from there (a box up to about 1 cm out), and
+    // the shot went through an enemy that stood still, every time.
+    SceneObject capsule = world().create_object("Capsule");
+    capsule.set_position(Vec3(-16.8f, 0.1f, -47.7f));
+    auto* c = capsule.add_component<CapsuleCollider>();
+    c->radius = 0.6f;
+    c->height = 2.2f;
+    c->center = Vec3(0.0f, 1.1f, 0.0f);
+    sphere("Sphere", Vec3(10.0f, 1.2f, 0.0f), 0.5f);
+    box("Box", Vec3(-10.0f, 1.2f, 0.0f), Vec3(1.0f));
+    struct Shape {
+        const char* name;
+        Vec3 centre;
+    };
+    const Shape shapes[] = {{"Capsule", {-16.8f, 1.48f, -47.7f}},
+                            {"Sphere", {10.0f, 1.2f, 0.0f}},
+                            {"Box", {-10.0f, 1.3f, 0.1f}}};
+    const float gaps[] = {0.0003f, 0.001f, 0.002f, 0.005f, 0.013f, 0.03f};
+    for (const Shape& shape : shapes)
+        for (int deg = 0; deg < 360; deg += 15) {
+            const float a = glm::radians(static_cast<float>(deg));
+            const Vec3 dir(std::cos(a), 0.0f, std::sin(a));
+            // Where a ray from far off meets the surface.
+            RaycastHit surface;
+            ASSERT_TRUE(physics().linecast(shape.centre - dir * 5.0f, shape.centre, Layers::kAll,
+                                           surface));
+            ASSERT_EQ(surface.object.name(), shape.name);
+            for (float gap : gaps) {
+                const Vec3 from = surface.point - dir * gap;
+                RaycastHit hit;
+                ASSERT_TRUE(physics().linecast(from, from + dir * 1.94f, Layers::kAll, hit))
+                    << shape.name << " at " << deg << " degrees, " << gap << " outside";
+                EXPECT_EQ(hit.object.name(), shape.name);
+                // Bullet's hit points on a slanted box face are good to a few millimetres.
+                EXPECT_NEAR(hit.distance, gap, 5e-3f) << shape.name << " " << deg << " " << gap;
+            }
+        }
+    // A ray from inside a shape still does not see that shape, however near its surface.
+    for (float depth : {0.005f, 0.02f, 0.3f}) {
+        const Vec3 from(-10.0f + 0.5f - depth, 1.2f, 0.0f);  // inside the box's +x face
+        RaycastHit hit;
+        EXPECT_FALSE(physics().raycast(from, Vec3(1, 0, 0), 5.0f, Layers::kAll, hit))
+            << depth << " inside: " << hit.object.name();
+        // ... but sees what lies behind it.
+        ASSERT_TRUE(physics().raycast(from, Vec3(1, 0, 0), 30.0f, Layers::kAll, hit)) << depth;
+        EXPECT_EQ(hit.object.name(), "Sphere");
+        EXPECT_NEAR(hit.distance, 10.0f - 0.5f - from.x, 1e-3f);
+    }
 }
 
 TEST_F(Queries, RayReportsTheBodyOfWhatItHits) {
