@@ -44,6 +44,9 @@ Vec3 flat(Vec3 v) {
 constexpr float kAimTolerance_deg = 2.0f;
 // Just past the character's dead zone: it turns at full speed but hardly walks.
 constexpr float kNudge = 0.15f;
+// Nearer than this the robot's gun (about a unit off its middle) fires from beside or beyond an
+// enemy's body (0.6 in radius), so the shots miss it.
+constexpr float kTooClose = 2.5f;
 
 constexpr float kNoMuzzle = 1e30f;
 
@@ -55,17 +58,24 @@ Vec3 muzzle_of(const SceneObject& me) {
 }
 
 /// True when nothing but the target stands between the robot's gun (its chest, without one)
-/// and the target's middle.
+/// and the target's middle. The robot's own body is seen through, as its shots fly through it.
 bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
-    RaycastHit hit;
     Vec3 from = muzzle_of(me);
     if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
     const Vec3 to = target.position() + Vec3(0.0f, 1.1f, 0.0f);
-    // Triggers (pickups, path nodes) stop no shot, so they block no sight either.
-    if (!world.service<Physics>().linecast(from, to, Physics::kDefaultRaycastLayers, hit,
-                                           QueryTriggers::Ignore))
-        return true;
-    return hit.object.is_child_of(target) || target.is_child_of(hit.object);
+    const Vec3 dir = glm::normalize(to - from);
+    for (int skips = 0; skips < 4; ++skips) {
+        RaycastHit hit;
+        // Triggers (pickups, path nodes) stop no shot, so they block no sight either.
+        if (!world.service<Physics>().linecast(from, to, Physics::kDefaultRaycastLayers, hit,
+                                               QueryTriggers::Ignore))
+            return true;
+        if (!hit.object.is_child_of(me))
+            return hit.object.is_child_of(target) || target.is_child_of(hit.object);
+        from = hit.point + dir * 0.01f;
+        if (glm::dot(to - from, dir) <= 0.0f) return true;
+    }
+    return false;
 }
 
 /// Degrees between where the robot faces and the flat direction `to`.
@@ -394,14 +404,22 @@ void AutoplayBot::think() {
     // Close up, a nudge of the stick turns the robot to face a target that moved aside (its
     // guns fire straight ahead); farther away, or with a wall in the line of fire, the full
     // stick walks it there (sliding along the wall and round its corner).
-    const float push = dist > settings_.stand_off || !in_sight(world_, me, nearest) ? 1.0f
-                       : facing_error_deg(me, to) > kAimTolerance_deg      ? kNudge
-                                                                           : 0.0f;
+    float push = dist > settings_.stand_off || !in_sight(world_, me, nearest) ? 1.0f
+                 : facing_error_deg(me, to) > kAimTolerance_deg      ? kNudge
+                                                                     : 0.0f;
+    Vec3 way = to;
+    // Too close (a robot that stepped out of a vehicle onto an enemy, one that walked into it):
+    // the gun's muzzle is at or past the target, or inside it, and no shot can hit. Step back.
+    if (dist < kTooClose) {
+        way = flat(at - nearest.position());
+        if (way == Vec3(0.0f)) way = -flat(me.forward());
+        push = 1.0f;
+    }
     if (push > 0.0f) {
         Vec3 forward = flat(view.forward()), right = flat(view.right());
         if (forward == Vec3(0.0f) || right == Vec3(0.0f)) forward = {0, 0, 1}, right = {1, 0, 0};
-        h = to.x * right.x + to.z * right.z;
-        v = to.x * forward.x + to.z * forward.z;
+        h = way.x * right.x + way.z * right.z;
+        v = way.x * forward.x + way.z * forward.z;
         const float m = std::max(std::fabs(h), std::fabs(v));
         if (m > 1e-6f) h *= push / m, v *= push / m;  // full stick, as a thumb pushes it
     }
