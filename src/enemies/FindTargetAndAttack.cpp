@@ -81,6 +81,10 @@ void FindTargetAndAttack::chase(bool animate) {
 
 void FindTargetAndAttack::on_update() {
     ++nextframe;
+    // A hidden target is gone for this enemy: the player's car, hidden when the robot steps out
+    // of it, is never destroyed, and holding it kept the enemy firing at the empty spot (and
+    // pitched at it) while the robot stood in front of it.
+    if (target && !target.active_in_hierarchy()) target = SceneObject();
     if (!target && !search()) return;
     if (nextframe > waittime) {
         nextframe = 0;

@@ -84,6 +84,27 @@ TEST_F(Targeting, AnEnemyOnFootKeepsItsStateInsideTheBand) {
     }
 }
 
+TEST_F(Targeting, AnEnemyOnFootDropsAHiddenTargetForTheNextOneItFinds) {
+    // The car the robot stepped out of is hidden where it stopped, next to the enemy.
+    FindTargetAndAttack* f = walker(10.0f, 20.0f, 0);
+    SceneObject car = player({0.4f, 0.9f, 0.2f});
+    steps(1);
+    ASSERT_EQ(f->target, car);
+    EXPECT_TRUE(firing(f));
+    SceneObject robot = player({0, 0, 2.5f});
+    car.set_active(false);
+    steps(1);
+    EXPECT_EQ(f->target, robot);
+    EXPECT_TRUE(firing(f));
+    // Faced with a full look-at, the robot on the ground leaves the enemy upright.
+    EXPECT_NEAR(f->object().forward().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(f->object().forward().z, 1.0f, 1e-4f);
+    // Nothing left to find: the enemy holds no target.
+    robot.set_active(false);
+    steps(1);
+    EXPECT_FALSE(f->target);
+}
+
 TEST_F(Targeting, TheDistanceIsMeasuredEveryWaittimePlusOneFrames) {
     for (int waittime : {1, 3}) {
         FindTargetAndAttack* f = walker(0.0f, 1000.0f, waittime);  // always in the band
