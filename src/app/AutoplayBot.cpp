@@ -410,8 +410,16 @@ void AutoplayBot::think() {
     Vec3 way = to;
     // Too close (a robot that stepped out of a vehicle onto an enemy, one that walked into it):
     // the gun's muzzle is at or past the target, or inside it, and no shot can hit. Step back.
+    // Away from every enemy that near, not only the nearest: in a crowd, backing off one walks
+    // into the next.
     if (dist < kTooClose) {
-        way = flat(at - nearest.position());
+        Vec3 away(0.0f);
+        for (const SceneObject& e : live) {
+            const Vec3 off = at - e.position();
+            const float d = std::sqrt(off.x * off.x + off.z * off.z);
+            if (d < kTooClose) away += flat(off) * (kTooClose - d);
+        }
+        way = flat(away);
         if (way == Vec3(0.0f)) way = -flat(me.forward());
         push = 1.0f;
     }
