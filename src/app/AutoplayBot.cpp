@@ -57,12 +57,10 @@ Vec3 muzzle_of(const SceneObject& me) {
     return Vec3(kNoMuzzle);
 }
 
-/// True when nothing but the target stands between the robot's gun (its chest, without one)
-/// and the target's middle. The robot's own body is seen through, as its shots fly through it.
-bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
-    Vec3 from = muzzle_of(me);
-    if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
-    const Vec3 to = target.position() + Vec3(0.0f, 1.1f, 0.0f);
+/// True when the segment from `from` to `to` meets the target before anything else, or meets
+/// nothing. The robot's own body is seen through, as its shots fly through it.
+bool clear_to(World& world, const SceneObject& me, const SceneObject& target, Vec3 from,
+              const Vec3& to) {
     const Vec3 dir = glm::normalize(to - from);
     for (int skips = 0; skips < 4; ++skips) {
         RaycastHit hit;
@@ -76,6 +74,24 @@ bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
         if (glm::dot(to - from, dir) <= 0.0f) return true;
     }
     return false;
+}
+
+/// True when nothing but the target stands between the robot's gun (its chest, without one)
+/// and the target's middle.
+bool in_sight(World& world, const SceneObject& me, const SceneObject& target) {
+    Vec3 from = muzzle_of(me);
+    if (from == Vec3(kNoMuzzle)) from = me.position() + Vec3(0.0f, 1.4f, 0.0f);
+    return clear_to(world, me, target, from, target.position() + Vec3(0.0f, 1.1f, 0.0f));
+}
+
+/// True when the robot's shots, fired now, would meet the target before anything else (or
+/// nothing within its distance): a gun pushed against a wall's corner hits the wall.
+bool shots_reach(World& world, const SceneObject& me, const SceneObject& target, float dist) {
+    const auto* hero = me.get_component<HeroWeapon>();
+    const WeaponLauncher* gun = hero ? hero->GetCurrentWeapon() : nullptr;
+    if (!gun) return true;
+    const Vec3 from = gun->muzzle_position();
+    return clear_to(world, me, target, from, from + gun->muzzle_direction() * (dist + 2.0f));
 }
 
 /// Degrees between where the robot faces and the flat direction `to`.
@@ -407,6 +423,8 @@ void AutoplayBot::think() {
     float push = dist > settings_.stand_off || !in_sight(world_, me, nearest) ? 1.0f
                  : facing_error_deg(me, to) > kAimTolerance_deg      ? kNudge
                                                                      : 0.0f;
+    // Aimed, yet the shots meet something else first: walk on towards the target.
+    if (push == 0.0f && !shots_reach(world_, me, nearest, dist)) push = 1.0f;
     Vec3 way = to;
     // Too close (a robot that stepped out of a vehicle onto an enemy, one that walked into it):
     // the gun's muzzle is at or past the target, or inside it, and no shot can hit. Step back.
