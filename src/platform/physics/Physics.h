@@ -65,6 +65,8 @@ public:
                                        size_t max_results = kUnlimited,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// The nearest hit along the ray within max_distance (infinity: no limit); false if none.
+    /// A shape the origin is inside is not seen. Both ends are good to 1 cm: a surface that near
+    /// either end counts, at a distance kept within 0..max_distance.
     bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
                  RaycastHit& hit, QueryTriggers triggers = QueryTriggers::UseGlobal);
     /// The same with the argument order of the common call (mask: every layer but 2).

@@ -22,7 +22,7 @@ constexpr float kTouchSlop = 1e-4f;
 constexpr float kMaxRay = 1.0e6f;
 // How far behind its origin a ray starts in Bullet (see raycast).
 constexpr float kRaySkin = 0.05f;
-constexpr float kRayTolerance = 0.002f;
+constexpr float kRayTolerance = 0.01f;
 
 /// True when two convex shapes touch (GJK; penetration counts).
 bool convex_touch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
@@ -115,8 +115,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return proxy_passes(p, mask, triggers) && unit_of(p);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        // Met in the skin behind the ray's origin: the origin is inside (or on) that shape.
-        if (r.m_hitFraction < min_fraction) return m_closestHitFraction;
+        if (r.m_hitFraction < min_fraction || r.m_hitFraction > max_fraction)
+            return m_closestHitFraction;  // in a skin, beyond the ray's two ends
         const auto* u = static_cast<const Unit*>(r.m_collisionObject->getUserPointer());
         const int child =
             u && u->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -134,6 +134,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
     btScalar min_fraction = 0.0f;
+    btScalar max_fraction = 1.0f;
     ColliderEntry* entry = nullptr;
     btVector3 normal{0.0f, 0.0f, 0.0f};
 };
@@ -392,21 +393,22 @@ bool PhysicsBackend::raycast(const Vec3& origin, const Vec3& direction, float ma
     sync(SyncLevel::Hot, mask);
     const Vec3 dir = direction / len;
     const float reach = std::min(max_distance, kMaxRay);
-    // Bullet's ray test misses a convex shape when the ray starts a hair outside it (up to about
-    // a centimetre for a box, inside its margin): it takes the start as touching and reports
-    // nothing. A shot whose frame step ended just short of an enemy then flew through it on the
-    // next step, every time the same when neither moved. So the ray starts a skin behind the
-    // origin, and what it meets within that skin is passed over, as a shape holding the origin.
-    const float cast = reach + kRaySkin;
+    // Bullet's ray test misses a convex shape when the ray starts a hair outside it, or ends a
+    // hair inside it (up to about a centimetre for a box, inside its margin). A shot moving in
+    // frame steps whose step ended by an enemy's surface flew through it, every time the same
+    // when neither moved. So the ray runs a skin further at both ends, and what it meets in the
+    // skins is passed over: behind the origin, a shape that holds the origin.
+    const float cast = reach + 2.0f * kRaySkin;
     const btVector3 from = bt(origin - dir * kRaySkin);
-    const btVector3 to = bt(origin + dir * reach);
+    const btVector3 to = bt(origin + dir * (reach + kRaySkin));
     RayCallback cb(*this, mask, hits_triggers(triggers));
-    // Bullet's hit points are good to about a millimetre: a surface that far behind the origin is
-    // still the one the ray starts on.
+    // Bullet's hit points are good to a few millimetres, and two rays meeting at a surface can
+    // each put it on the other's side: a surface within the tolerance of either end counts.
     cb.min_fraction = (kRaySkin - kRayTolerance) / cast;
+    cb.max_fraction = (kRaySkin + reach + kRayTolerance) / cast;
     world_->rayTest(from, to, cb);
     if (!cb.entry) return false;
-    const float d = std::max(0.0f, cast * cb.m_closestHitFraction - kRaySkin);
+    const float d = std::clamp(cast * cb.m_closestHitFraction - kRaySkin, 0.0f, reach);
     hit.point = origin + dir * d;
     hit.distance = d;
     const btScalar n2 = cb.normal.length2();

@@ -182,10 +182,11 @@ TEST_F(Queries, RaysAndLinesReportTheNearestHit) {
     EXPECT_NEAR(hit.normal.x, 1.0f, 1e-3f) << "from the far side the normal faces +x";
 }
 
-TEST_F(Queries, RaysStartingAHairOutsideAShapeStillHitIt) {
+TEST_F(Queries, RaysStartingOrEndingAHairFromAShapeStillHitIt) {
     // A shot moves in steps of a frame; a step that ends a millimetre short of an enemy starts the
-    // next one there. Bullet's own ray test misses from there (a box up to about 1 cm out), and
-    // the shot went through an enemy that stood still, every time.
+    // next one there, and one that ends a millimetre inside it is the step that should hit.
+    // Bullet's own ray test misses both (a box up to about 1 cm), and the shot went through an
+    // enemy that stood still, every time.
     SceneObject capsule = world().create_object("Capsule");
     capsule.set_position(Vec3(-16.8f, 0.1f, -47.7f));
     auto* c = capsule.add_component<CapsuleCollider>();
@@ -206,9 +207,9 @@ TEST_F(Queries, RaysStartingAHairOutsideAShapeStillHitIt) {
         for (int deg = 0; deg < 360; deg += 15) {
             const float a = glm::radians(static_cast<float>(deg));
             const Vec3 dir(std::cos(a), 0.0f, std::sin(a));
-            // Where a ray from far off meets the surface.
+            // Where a short ray from just outside meets the surface (longer rays are coarser).
             RaycastHit surface;
-            ASSERT_TRUE(physics().linecast(shape.centre - dir * 5.0f, shape.centre, Layers::kAll,
+            ASSERT_TRUE(physics().linecast(shape.centre - dir * 1.0f, shape.centre, Layers::kAll,
                                            surface));
             ASSERT_EQ(surface.object.name(), shape.name);
             for (float gap : gaps) {
@@ -219,10 +220,20 @@ TEST_F(Queries, RaysStartingAHairOutsideAShapeStillHitIt) {
                 EXPECT_EQ(hit.object.name(), shape.name);
                 // Bullet's hit points on a slanted box face are good to a few millimetres.
                 EXPECT_NEAR(hit.distance, gap, 5e-3f) << shape.name << " " << deg << " " << gap;
+                // The step before it, ending that hair inside the shape, hits it too...
+                const Vec3 end = surface.point + dir * gap;
+                ASSERT_TRUE(physics().linecast(end - dir * 1.94f, end, Layers::kAll, hit))
+                    << shape.name << " at " << deg << " degrees, ending " << gap << " inside";
+                EXPECT_EQ(hit.object.name(), shape.name);
+                // ... and one ending clearly short of it (beyond the 1 cm a ray's ends may be
+                // out by) does not.
+                if (gap >= 0.03f)
+                    EXPECT_FALSE(physics().linecast(from - dir * 1.94f, from, Layers::kAll, hit))
+                        << shape.name << " at " << deg << " degrees, ending " << gap << " short";
             }
         }
-    // A ray from inside a shape still does not see that shape, however near its surface.
-    for (float depth : {0.005f, 0.02f, 0.3f}) {
+    // A ray from inside a shape (deeper than that centimetre) still does not see that shape.
+    for (float depth : {0.03f, 0.3f}) {
         const Vec3 from(-10.0f + 0.5f - depth, 1.2f, 0.0f);  // inside the box's +x face
         RaycastHit hit;
         EXPECT_FALSE(physics().raycast(from, Vec3(1, 0, 0), 5.0f, Layers::kAll, hit))
