@@ -227,9 +227,10 @@ TEST_F(Queries, RaysStartingOrEndingAHairFromAShapeStillHitIt) {
                 EXPECT_EQ(hit.object.name(), shape.name);
                 // ... and one ending clearly short of it (beyond the 1 cm a ray's ends may be
                 // out by) does not.
-                if (gap >= 0.03f)
+                if (gap >= 0.03f) {
                     EXPECT_FALSE(physics().linecast(from - dir * 1.94f, from, Layers::kAll, hit))
                         << shape.name << " at " << deg << " degrees, ending " << gap << " short";
+                }
             }
         }
     // A ray from inside a shape (deeper than that centimetre) still does not see that shape.
