@@ -600,9 +600,6 @@ bool AutoplayBot::take_trip(const std::vector<SceneObject>& live, double now_s) 
     MyGameManager* gm = MyGameManager::Instance.get();
     const int mode = gm ? gm->gameMode : 0;
     if (trip_ == Trip::Done || mode < 3 || mode > 6) return false;
-    // After a trip in the last level the robot never finds the last enemy it needs (the level
-    // times out 300 points short), so that level is played as the robot from the start.
-    if (trip_ == Trip::NotStarted && gm->curLevel >= gm->totalLevels) return false;
     const double leg = now_s - leg_start_s_;
     const int type = MyGameManager::CurPlayerType;
     const SceneObject me = body();
