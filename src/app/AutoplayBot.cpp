@@ -593,7 +593,7 @@ void AutoplayBot::steer(const SceneObject& me, const SceneObject& target, float 
 bool AutoplayBot::take_trip(const std::vector<SceneObject>& live, double now_s) {
     // Long enough in each form to be seen using it; short enough to leave the robot the time
     // the level's countdown asks for.
-    constexpr double kDrive_s = 3.0, kFly_s = 6.0, kCreature_s = 8.0;
+    constexpr double kDrive_s = 3.0, kFly_s = 6.0, kCreature_s = 8.0, kClimb_s = 3.0;
     constexpr double kConvertTimeout_s = 6.0, kLandTimeout_s = 4.0, kCreatureFire_s = 0.5;
     // Forms stop this far from the target: the robot that steps out must not land on top of it.
     constexpr float kFormStandOff = 40.0f;
@@ -641,9 +641,8 @@ bool AutoplayBot::take_trip(const std::vector<SceneObject>& live, double now_s) 
             return true;
         case Trip::InForm:
             if (!me) return give_up();
-            // The ship stays below its height band: a robot stepping out of it at the band's
-            // floor (31.9) lands stuck at about 2.3 units and plays no more.
             steer(me, target, dist > kFormStandOff ? 1.0f : 0.0f);
+            if (mode == 6) hold_key("U", leg < kClimb_s);
             if (mode == 5 && target && dist <= settings_.fire_range &&
                 now_s - last_fire_tap_s_ >= kCreatureFire_s && tap_op("GorillaFires"))
                 last_fire_tap_s_ = now_s;

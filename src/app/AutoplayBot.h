@@ -9,7 +9,8 @@
 // In modes 3 to 6 it first takes a trip in the form the mode offers, through the same controls a
 // player uses: the car (E), a drive, a take-off (the Fly button, the throttle slider), a flight
 // towards the enemies, a landing (T), a drive and the way back to the robot; the lion (fighting
-// with its fire button) or the spaceship for a stretch and back. Then it plays the rest of the level as the robot, which the level's scoring counts on.
+// with its fire button) or the spaceship (climbing on U for its first seconds, where the keyboard
+// has that key) for a stretch and back. Then it plays the rest of the level as the robot, which the level's scoring counts on.
 //
 // In touch mode it has only what a phone player has: it lays the screen out as the window does
 // and puts fingers on the on-screen joystick and buttons where they are drawn (pressing, dragging

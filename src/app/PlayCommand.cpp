@@ -59,6 +59,15 @@ void print(std::ostream& out, const PlayOptions& o, const PlayReport& r, const H
         out << "unlock       none (free roam)\n";
     out << "kills        " << r.kills << "\n";
     if (!r.forms.empty()) out << "forms        " << r.forms << "\n";
+    // How high and how far the bot went in each form besides the robot's (the flights show here).
+    std::string reach;
+    for (int f = static_cast<int>(BotForm::Car); f < kBotForms; ++f) {
+        if (r.form_s[f] <= 0.0) continue;
+        std::snprintf(line, sizeof line, "%s%s top %.1f, %.0f across", reach.empty() ? "" : "; ",
+                      bot_form_name(static_cast<BotForm>(f)), r.form_top[f], r.form_travel[f]);
+        reach += line;
+    }
+    if (!reach.empty()) out << "form reach   " << reach << "\n";
     out << "frames       " << r.frames << " (" << r.simulated_s << " s simulated)\n";
     const double speedup = r.wall_s > 0.0 ? r.simulated_s / r.wall_s : 0.0;
     std::snprintf(line, sizeof line, "wall time    %.3f s (%.0fx real time)\n", r.wall_s, speedup);

@@ -228,7 +228,8 @@ TEST(Play, TouchBotWinsLevelOneOfEveryMode) {
 
 // In the modes with other forms the bot takes each for a stretch through the player's own
 // controls, keyboard and on-screen alike, and still wins: the car driven and flown well above
-// the street, the lion and the ship moved about.
+// the street, the lion moved about, the ship flown up into its height band (on the keyboard,
+// which has its climb key).
 TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
     struct Case {
         int mode;
@@ -243,9 +244,11 @@ TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
                           {3, true, BotForm::Car, 4.0, 0.0f, 10.0f},
                           {3, true, BotForm::FlyingCar, 4.0, 5.0f, 10.0f},
                           {5, false, BotForm::Lion, 6.0, 0.0f, 0.0f},
+                          {6, false, BotForm::Ship, 6.0, 31.9f, 0.0f},  // into its band
                           {6, true, BotForm::Ship, 6.0, 0.0f, 0.0f}};
     platform::Log::set_stderr(false);
-    for (const auto& [mode, touch] : {std::pair{3, false}, {3, true}, {5, false}, {6, true}}) {
+    for (const auto& [mode, touch] :
+         {std::pair{3, false}, {3, true}, {5, false}, {6, false}, {6, true}}) {
         PlayOptions o;
         o.mode = mode;
         o.level = 1;
