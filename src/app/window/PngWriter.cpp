@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
+
+#include "platform/core/AtomicFile.h"
 
 namespace frontend {
 
@@ -51,24 +51,9 @@ std::optional<std::vector<uint8_t>> encode_png(const Pixels& image, std::string&
 bool write_png(const std::filesystem::path& file, const Pixels& image, std::string& error) {
     auto bytes = encode_png(image, error);
     if (!bytes) return false;
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot rename " + tmp.string() + " to " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+    std::string why;
+    if (!platform::write_file_atomically(file, *bytes, why)) {
+        error = "cannot write " + file.string() + ": " + why;
         return false;
     }
     return true;

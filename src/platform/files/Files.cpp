@@ -1,14 +1,13 @@
 #include "platform/files/Files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -34,28 +33,6 @@ std::string printable(std::string_view s) {
 
 std::string errno_text(int err) {
     return std::strerror(err);
-}
-
-bool write_all(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Best effort: makes the rename itself survive a power cut. Failure only weakens that.
-void sync_folder(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 template <typename Container>
@@ -147,34 +124,12 @@ bool Files::write_atomically(std::string_view relative, const void* data, size_t
                   "' (", ec.message(), ")");
         return false;
     }
-    // A hidden name in the same folder, so the rename stays on one file system; unique per
-    // process and call, and never followed through a link (O_EXCL).
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp =
-        dir / cat(".", file->filename().string(), ".tmp-", ::getpid(), "-", counter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log_error("files: cannot write '", printable(relative), "' in ", dir.string(), " (",
-                  errno_text(errno), ")");
-        return false;
-    }
-    bool ok = write_all(fd, data, size) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), file->c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
+    std::string why;
+    if (!write_file_atomically(*file, {static_cast<const uint8_t*>(data), size}, why)) {
         log_error("files: writing '", printable(relative), "' in ", dir.string(), " failed (",
-                  errno_text(err), "); the old file, if any, is unchanged");
+                  why, "); the old file, if any, is unchanged");
         return false;
     }
-    sync_folder(dir);
     return true;
 }
 

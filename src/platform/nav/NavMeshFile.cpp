@@ -9,8 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <system_error>
 #include <utility>
+
+#include "platform/core/AtomicFile.h"
 
 namespace platform {
 
@@ -399,25 +400,9 @@ std::string NavMeshFile::check_tile(std::span<const unsigned char> tile, const N
 bool NavMeshFile::write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data,
                         std::string& error) {
     const std::vector<unsigned char> bytes = encode(key, data);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+    std::string why;
+    if (!write_file_atomically(file, bytes, why)) {
+        error = "cannot write " + file.string() + ": " + why;
         return false;
     }
     return true;

@@ -66,9 +66,10 @@ TEST_F(Screenshot, PlayAndTheNoCommandStartSaveTheLevelAsAPngAndExit0) {
 }
 
 TEST_F(Screenshot, APictureThatCouldNotBeWrittenIsAFailureAndTheOldOneStays) {
-    // The temporary name is taken by a folder, so the write fails; an older picture is there.
-    const auto file = temp_.write("shot.png", "old picture");
-    std::filesystem::create_directories(temp_.path() / "shot.png.tmp");
+    // A name of 254 bytes is a legal file name, but the hidden temporary beside it is longer
+    // than the file system allows, so the write fails (as root, no permission would stop it).
+    const std::string name = std::string(250, 'p') + ".png";
+    const auto file = temp_.write(name, "old picture");
     const testing_support::Ran r = run({"--screenshot", file.string(), "--frames", "2"});
     EXPECT_EQ(r.exit, 1) << r.err;
     EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
