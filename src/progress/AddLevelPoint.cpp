@@ -3,6 +3,7 @@
 #include <string>
 
 #include "progress/MyGameManager.h"
+#include "progress/PointsText.h"
 
 using namespace platform;
 
@@ -19,7 +20,7 @@ void AddLevelPoint::touched(const Contact& c) {
     MyGameManager* gm = MyGameManager::Instance.get();
     if (!gm) return;
     txt = gm->CointGetText.get_component<Text>();
-    if (txt) txt->text = "+" + std::to_string(valtotext);
+    if (txt) txt->text = points_text(valtotext);
     gm->CointGetText.set_active(true);
     gm->UpdateLevelScore(valtotext);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "progress/ActiveSelf.h"
 #include "progress/MyGameManager.h"
+#include "progress/PointsText.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
@@ -93,7 +94,7 @@ void PickupCollector::on_start() {
 
 void PickupCollector::show_points(int points) {
     txt = CoinGetText.get_component<Text>();
-    if (txt) txt->text = "+" + std::to_string(points);
+    if (txt) txt->text = points_text(points);
     CoinGetText.set_active(true);
 }
 

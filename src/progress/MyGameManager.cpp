@@ -25,6 +25,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/vehicle/CarFollowCamera.h"
 #include "progress/CreateAI.h"
+#include "progress/PointsText.h"
 #include "progress/Preferences.h"
 
 using namespace platform;
@@ -230,7 +231,7 @@ void MyGameManager::UpdateLevelScore(int val) {
 }
 
 void MyGameManager::LevelPoint(int val) {
-    if (auto* t = CointGetText.get_component<Text>()) t->text = "+" + std::to_string(val);
+    if (auto* t = CointGetText.get_component<Text>()) t->text = points_text(val);
     CointGetText.set_active(true);
     UpdateLevelScore(val);
 }
