@@ -203,6 +203,7 @@ public:
             };
         } else {
             f.get = [member](const Component& c, int i, Value& out) {
+                static_cast<void>(member);  // unread for a type without a value codec
                 if (i >= 0) return false;
                 if constexpr (requires(const F& v) { FieldCodec<F>::get(v); }) {
                     out = FieldCodec<F>::get(static_cast<const T&>(c).*member);
@@ -211,6 +212,7 @@ public:
                 return false;
             };
             f.set = [member](Component& c, int i, const Value& in) {
+                static_cast<void>(member);  // unread for a type without a value codec
                 if (i >= 0) return false;
                 if constexpr (requires(F & v) { FieldCodec<F>::set(v, in); }) {
                     return FieldCodec<F>::set(static_cast<T&>(c).*member, in);
