@@ -85,7 +85,13 @@ public:
     /// source's own poll.
     void remove_source(const InputSource& source);
 
-    // Engine: the touch layer's controls join while shown and leave when hidden.
+    /// Index of an axis name, or -1.
+    static int axis_index(std::string_view name);
+
+private:
+    // The touch layer's controls join while shown and leave when hidden; nothing else may.
+    friend class TouchJoystick;
+    friend class TouchButton;
     /// Adding puts the control last, once (again: moved to the end); removing one that is not
     /// there is a no-op.
     void add_joystick(TouchJoystick* joystick);
@@ -93,10 +99,6 @@ public:
     void add_touch_button(TouchButton* button);
     void remove_touch_button(TouchButton* button);
 
-    /// Index of an axis name, or -1.
-    static int axis_index(std::string_view name);
-
-private:
     struct Axis {
         float source = 0.0f;  // set_axis
         float delta = 0.0f;   // add_axis_delta since the last latch

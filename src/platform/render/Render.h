@@ -37,7 +37,16 @@ public:
     /// The first enabled light on an active object, or null.
     Light* active_light() const;
 
-    // Engine: the components join and leave.
+    /// A number above every one handed out before (cameras order equal depths by it).
+    uint64_t next_enable_order() { return ++enable_counter_; }
+
+private:
+    // The components join as they are enabled and leave as they are disabled; nothing else may.
+    friend class Renderer;
+    friend class Camera;
+    friend class Light;
+    friend class ParticleSystem;
+    friend class SpriteRenderer;
     /// Adding puts the component last, once (again: moved to the end); removing one that is not
     /// there is a no-op. Destroyed ones drop out of the lists by themselves.
     void add(Renderer* r);
@@ -50,10 +59,7 @@ public:
     void remove(ParticleSystem* p);
     void add(SpriteRenderer* s);
     void remove(SpriteRenderer* s);
-    /// A number above every one handed out before (cameras order equal depths by it).
-    uint64_t next_enable_order() { return ++enable_counter_; }
 
-private:
     std::vector<Handle<Renderer>> renderers_;
     std::vector<Handle<Camera>> cameras_;
     std::vector<Handle<Light>> lights_;

@@ -18,12 +18,13 @@ public:
     /// Drivers on the road, in the order they joined.
     const std::vector<TrafficDriver*>& drivers() const { return drivers_; }
 
-    // Engine: drivers join and leave.
+private:
+    // Drivers join as they are enabled and leave as they are disabled; nothing else may.
+    friend class TrafficDriver;
     /// Adds the driver last, once (adding again keeps its place); remove of one absent is a no-op.
     void add(TrafficDriver* d);
     void remove(TrafficDriver* d);
 
-private:
     // Plain pointers: a driver leaves in on_disable, which runs before it can be destroyed.
     std::vector<TrafficDriver*> drivers_;
 };
