@@ -110,6 +110,33 @@ TEST_F(Bot, CloseUpItTurnsToAimAndWalksOnWhenAWallBlocksTheLineOfFire) {
     EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 1.0f) << "a wall in the line of fire: walk on";
 }
 
+TEST_F(Bot, TooCloseForItsGunItStepsBackFromEveryEnemyThatNear) {
+    // Stepped out of a vehicle a unit from an enemy, facing it: the gun's muzzle, a unit off the
+    // robot's middle, would be beside or past it, so the robot backs off instead of firing.
+    AutoplayBot bot(world());
+    platform::SceneObject robot = world().find_path("Robot");
+    robot.set_position({0, 0, 19});  // "Near" stands at z 20
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 0.0f);
+    // A second enemy as near on its left: backing straight off the first would not clear it, so
+    // the way out leads away from both.
+    platform::SceneObject left = world().create_object("Left");
+    left.set_tag("RoboEnemy");
+    left.set_position({-1, 0, 19});
+    frames(1);
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(in().get_axis("Horizontal"), 1.0f);
+    // Out at 3 units it stands, aims and fires again.
+    world().destroy(left);
+    robot.set_position({0, 0, 17});
+    frames(1);
+    turn(bot);
+    EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
+    EXPECT_TRUE(in().get_button("Fire1"));
+}
+
 TEST_F(Bot, ClosesTheTutorialAndLetsGoWhenTheLevelEnds) {
     AutoplayBot bot(world());
     turn(bot);
