@@ -77,10 +77,17 @@ float lit_by_sun(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: the lookup compares the 2 x 2 texels around the point and blends the
-    // results, so the edge is soft over a texel at the cost of a single fetch.
+    // A filtered tap compares the 2 x 2 texels around the point and blends the results; four of
+    // them half a texel apart weigh 3 x 3 texels as a tent, so close to the camera, where a
+    // texel spans several pixels, the shadow's edge shades off instead of stepping from texel to
+    // texel.
     float bias = 0.0006 + 0.0015 * (1.0 - abs(dot(n, u_light_dir)));
-    return texture(u_shadow, vec3(p.xy, p.z - bias));
+    float z = p.z - bias;
+    float o = 0.5 * u_shadow_texel;
+    return 0.25 * (texture(u_shadow, vec3(p.xy + vec2(-o, -o), z)) +
+                   texture(u_shadow, vec3(p.xy + vec2(o, -o), z)) +
+                   texture(u_shadow, vec3(p.xy + vec2(-o, o), z)) +
+                   texture(u_shadow, vec3(p.xy + vec2(o, o), z)));
 }
 
 void main() {
