@@ -204,17 +204,24 @@ TEST_F(Bot, TouchModePlaysThroughTheOnScreenStickAndFireButton) {
     EXPECT_FLOAT_EQ(in().get_axis("Vertical"), 0.0f);
 }
 
+/// Level 1 of the shipped scenes, played headless by the bot at 10 frames a second.
+PlayOptions level_one(int mode, int character, bool touch = false) {
+    PlayOptions o;
+    o.mode = mode;
+    o.level = 1;
+    o.character = character;
+    o.touch = touch;
+    o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
+    o.run.dt_s = 0.1f;
+    return o;
+}
+
 // With the shipped level, the bot completes level 1 of mode 2 with every character, and the
 // report's coins and unlocks follow from the win.
 TEST(Play, EveryCharacterWinsLevelOneOfModeTwo) {
     platform::Log::set_stderr(false);
     for (int character = 1; character <= 5; ++character) {
-        PlayOptions o;
-        o.mode = 2;
-        o.level = 1;
-        o.character = character;
-        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
-        o.run.dt_s = 0.1f;
+        const PlayOptions o = level_one(2, character);
         std::ostringstream out, err;
         PlayReport r;
         EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
@@ -237,13 +244,7 @@ TEST(Play, EveryCharacterWinsLevelOneOfModeTwo) {
 TEST(Play, TouchBotWinsLevelOneOfEveryMode) {
     platform::Log::set_stderr(false);
     for (int mode = 2; mode <= 6; ++mode) {
-        PlayOptions o;
-        o.mode = mode;
-        o.level = 1;
-        o.character = mode - 1;
-        o.touch = true;
-        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
-        o.run.dt_s = 0.1f;
+        const PlayOptions o = level_one(mode, mode - 1, true);
         std::ostringstream out, err;
         PlayReport r;
         EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();
@@ -276,13 +277,7 @@ TEST(Play, TheBotTakesTheFormsOfTheModeAndStillWins) {
     platform::Log::set_stderr(false);
     for (const auto& [mode, touch] :
          {std::pair{3, false}, {3, true}, {5, false}, {6, false}, {6, true}}) {
-        PlayOptions o;
-        o.mode = mode;
-        o.level = 1;
-        o.character = 2;
-        o.touch = touch;
-        o.run.scenes_dir = std::filesystem::path(MECHASHIFT_SOURCE_DIR) / "scenes";
-        o.run.dt_s = 0.1f;
+        const PlayOptions o = level_one(mode, 2, touch);
         std::ostringstream out, err;
         PlayReport r;
         EXPECT_EQ(run_play(o, out, err, &r), 0) << err.str();

@@ -20,7 +20,8 @@ namespace {
 constexpr float kTouchSlop = 1e-4f;
 // Rays "of unlimited length" stop here: far beyond any level, still fine for float maths.
 constexpr float kMaxRay = 1.0e6f;
-// How far behind its origin a ray starts in Bullet (see raycast).
+// How far past each of its ends a ray runs in Bullet, and how near an end a surface met in that
+// skin still counts as met (see raycast).
 constexpr float kRaySkin = 0.05f;
 constexpr float kRayTolerance = 0.01f;
 
